@@ -1,0 +1,69 @@
+#include "player/frame_loop.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <thread>
+#include <utility>
+
+#include "platform/device/application.h"
+#include "platform/world/frame.h"
+#include "platform/world/scenes.h"
+
+namespace player {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Seconds = std::chrono::duration<double>;
+
+std::atomic<bool> interrupted = false;
+
+std::optional<std::string> FirstActive(const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) {
+    if (platform::SceneObject::FindByPath(path)) return path;
+  }
+  return std::nullopt;
+}
+
+std::optional<Stop> ReasonToStop(const Options& options, const Outcome& outcome, Seconds elapsed) {
+  if (outcome.until) return Stop::Until;
+  if (platform::Scenes::HasFailedLoad()) return Stop::UnusablePackage;
+  if (interrupted || !platform::Application::IsRunning()) return Stop::Quit;
+  if (options.timeout && elapsed.count() >= *options.timeout) return Stop::Timeout;
+  return std::nullopt;
+}
+
+}  // namespace
+
+void CatchSignals() {
+  for (const int signal : {SIGINT, SIGTERM}) std::signal(signal, [](int) { interrupted = true; });
+  // A closed console or a file-size limit is a failed write, not the end of the process.
+  for (const int signal : {SIGPIPE, SIGXFSZ}) std::signal(signal, SIG_IGN);
+}
+
+Outcome RunFrames(const Options& options) {
+  const auto period =
+      std::chrono::duration_cast<Clock::duration>(Seconds(options.fps > 0 ? 1.0 / options.fps : 0));
+  const auto start = Clock::now();
+  Outcome outcome;
+  for (auto previous = start, due = start;;) {
+    const auto begin = Clock::now();
+    platform::RunFrame(Seconds(begin - std::exchange(previous, begin)).count());
+    const auto end = Clock::now();
+
+    ++outcome.frames;
+    outcome.longest_frame_ms =
+        std::max(outcome.longest_frame_ms, Seconds(end - begin).count() * 1e3);
+    outcome.until = FirstActive(options.until);
+    if (const auto stop = ReasonToStop(options, outcome, end - start)) {
+      outcome.stop = *stop;
+      return outcome;
+    }
+    // A late frame is not made up for by hurrying the next ones.
+    due = std::max(due + period, end);
+    std::this_thread::sleep_until(due);
+  }
+}
+
+}  // namespace player

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "player/options.h"
+
+namespace player {
+
+enum class Stop { Until, Quit, Timeout, UnusablePackage };
+
+struct Outcome {
+  Stop stop = Stop::Quit;
+  /// The `--until` path that ended the run.
+  std::optional<std::string> until;
+  uint64_t frames = 0;
+  /// The longest time that one frame's work took.
+  double longest_frame_ms = 0;
+};
+
+/// From here on SIGINT and SIGTERM end the run after the current frame.
+void CatchSignals();
+
+/// Runs frames on the real clock until the options, the client or a signal say stop.
+Outcome RunFrames(const Options& options);
+
+}  // namespace player

@@ -1,0 +1,54 @@
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <iostream>
+
+#include "platform/base/files.h"
+#include "platform/device/application.h"
+#include "platform/world/frame.h"
+#include "platform/world/scenes.h"
+#include "player/frame_loop.h"
+#include "player/options.h"
+#include "player/report.h"
+
+namespace player {
+namespace {
+
+constexpr int kTimedOut = 1;
+constexpr int kUnusable = 2;
+
+// Globally, so that the game's modules share the client's symbols and with them its singletons.
+void LoadClient() {
+  const auto library =
+      std::filesystem::read_symlink("/proc/self/exe").parent_path() / "../lib/libfoyer.so";
+  if (!dlopen(library.c_str(), RTLD_NOW | RTLD_GLOBAL)) throw std::runtime_error(dlerror());
+}
+
+int Play(const Options& options) {
+  platform::Device::Current() = options.device;
+  platform::CreateFolders(options.device.data_folder);
+  LoadClient();
+  platform::Scenes::Load(options.scene);
+
+  const Outcome outcome = RunFrames(options);
+  if (outcome.stop == Stop::UnusablePackage) return kUnusable;
+  if (!options.report.empty()) WriteReport(options.report, outcome);
+  return outcome.stop == Stop::Timeout ? kTimedOut : 0;
+}
+
+}  // namespace
+}  // namespace player
+
+int main(int argc, char** argv) {
+  player::CatchSignals();
+  int status = 0;
+  try {
+    if (const auto options = player::ParseOptions(argc, argv)) status = player::Play(*options);
+  } catch (const std::exception& error) {
+    std::cerr << "foyer-player: " << error.what() << '\n';
+    status = player::kUnusable;
+  }
+  platform::Application::Quit();
+  platform::DestroyWorld();
+  return status;
+}
