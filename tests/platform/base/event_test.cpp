@@ -1,0 +1,47 @@
+#include "platform/base/event.h"
+
+#include <gtest/gtest.h>
+
+namespace platform {
+namespace {
+
+struct Counter {
+  void Up() { ++count; }
+  void Down() { --count; }
+  int count = 0;
+};
+
+TEST(Delegate, IsEqualByTargetAndMethod) {
+  Counter a, b;
+  using Action = Delegate<void()>;
+  EXPECT_EQ(Action(&a, &Counter::Up), Action(&a, &Counter::Up));
+  EXPECT_NE(Action(&a, &Counter::Up), Action(&b, &Counter::Up));
+  EXPECT_NE(Action(&a, &Counter::Up), Action(&a, &Counter::Down));
+
+  const auto lambda = [] {};
+  const Action made(lambda);
+  EXPECT_EQ(made, Action(made));
+  EXPECT_NE(made, Action(lambda));
+  EXPECT_FALSE(Action(std::function<void()>()));
+}
+
+TEST(Event, HandlersMayChangeTheListAndDestroyTheEvent) {
+  auto event = std::make_unique<Event<>>();
+  Counter removed, added, last;
+  bool first_raise = true;
+  *event += [&] {
+    if (!std::exchange(first_raise, false)) return event.reset();
+    *event -= {&removed, &Counter::Up};
+    *event += {&added, &Counter::Up};
+  };
+  *event += {&removed, &Counter::Up};
+  *event += {&last, &Counter::Up};
+
+  (*event)();
+  EXPECT_EQ(std::tuple(removed.count, added.count, last.count), std::tuple(0, 0, 1));
+  (*event)();
+  EXPECT_EQ(std::tuple(removed.count, added.count, last.count), std::tuple(0, 1, 2));
+}
+
+}  // namespace
+}  // namespace platform
