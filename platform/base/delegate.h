@@ -15,8 +15,8 @@ class Delegate;
 
 /// A callback that can be found again. Two delegates are equal when they name the same function, or
 /// the same method of the same target; one made from a lambda is equal to its own copies only.
-template <class... Args>
-class Delegate<void(Args...)> {
+template <class Result, class... Args>
+class Delegate<Result(Args...)> {
  public:
   Delegate() = default;
   Delegate(std::nullptr_t) {}
@@ -41,13 +41,15 @@ class Delegate<void(Args...)> {
       : target_(std::addressof(*target)) {
     RememberMethod(method);
     function_ = std::make_shared<const Function>([target, method](Args... args) {
-      if (target) std::invoke(method, *target, std::forward<Args>(args)...);
+      if (!target) return Result();
+      return static_cast<Result>(std::invoke(method, *target, std::forward<Args>(args)...));
     });
   }
 
-  /// Does nothing when empty. The callback may overwrite or drop this delegate.
-  void operator()(Args... args) const {
-    if (const auto function = function_) (*function)(std::forward<Args>(args)...);
+  /// An empty delegate answers `Result()`. The callback may overwrite or drop this delegate.
+  Result operator()(Args... args) const {
+    const auto function = function_;
+    return function ? (*function)(std::forward<Args>(args)...) : Result();
   }
 
   explicit operator bool() const { return function_ != nullptr; }
@@ -57,7 +59,7 @@ class Delegate<void(Args...)> {
   }
 
  private:
-  using Function = std::function<void(Args...)>;
+  using Function = std::function<Result(Args...)>;
 
   template <class Method>
   void RememberMethod(Method method) {
