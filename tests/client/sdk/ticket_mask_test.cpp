@@ -1,0 +1,53 @@
+#include "client/sdk/ticket_mask.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/base/json.h"
+
+namespace ZR {
+namespace {
+
+// These tickets are too short to be remembered, so each row is masked by its key alone.
+TEST(TicketMask, HidesTheValueAndLeavesTheRest) {
+  const std::pair<std::string, std::string> cases[] = {
+      {R"({"rvsdk_ticket":"XX","a":1})", R"({"rvsdk_ticket":"***","a":1})"},
+      {"{\"rvsdk_ticket\"\t:\r\n \"XX\" }", "{\"rvsdk_ticket\"\t:\r\n \"***\" }"},
+      {R"({"rvsdk_ticket":"X\",X\/X\u003d","rvsdk_ticket":"XX"})",
+       R"({"rvsdk_ticket":"***","rvsdk_ticket":"***"})"},
+      {R"("{\"rvsdk_ticket\":\"X\\\",X\\nX\"\n}")", R"("{\"rvsdk_ticket\":\"***\"\n}")"},
+      {R"({\u0022rvsdk\\u005Fticket\u0022:\u0022XX\u0022})",
+       R"({\u0022rvsdk\\u005Fticket\u0022:\u0022***\u0022})"},
+      // Where the end is in doubt, the rest goes too.
+      {R"({"rvsdk_ticket":"X"X","a":1})", R"({"rvsdk_ticket":"***)"},
+      {R"({"rvsdk_ticket":{"a":"X","b":"X"}})", R"({"rvsdk_ticket":***)"},
+      {"{'rvsdk_ticket': 'XX'}", "{'rvsdk_ticket': '***"},
+      {"/help?rvsdk_ticket=XX&a=1", "/help?rvsdk_ticket=***"},
+  };
+  for (const auto& [text, masked] : cases) EXPECT_EQ(MaskTickets(text), masked);
+
+  for (const char* text : {"", R"(消息 \u6d88\n\\ \u00 \)", R"(expected a member "rvsdk_ticket")",
+                           R"({"rvsdk_ticket":"","a":1})", R"({"rvsdk_ticket":null,"a":1})"}) {
+    EXPECT_EQ(MaskTickets(text), text);
+  }
+}
+
+TEST(TicketMask, HoldsAtEveryDepthWhereverTheTextIsCut) {
+  std::string text = R"({"code": 1, "data": {"rvsdk_ticket": "XX\/XX\nXX\u003dX", "a": "b"}})";
+  for (int depth = 0; depth < 4; ++depth) {
+    for (size_t length = 0; length <= text.size(); ++length) {
+      const std::string masked = MaskTickets(text.substr(0, length));
+      ASSERT_EQ(masked.find('X'), masked.npos) << masked;
+    }
+    text = platform::Json(text).Text();
+  }
+}
+
+TEST(TicketMask, RecognisesATicketWithoutItsKey) {
+  EXPECT_EQ(MaskTickets(R"({"copy":"abcd\/fghijklmnop==","rvsdk_ticket":"abcd/fghijklmnop=="})"),
+            R"({"copy":"***","rvsdk_ticket":"***"})");
+  EXPECT_EQ(MaskTickets("refused abcd/fghijklmnop== at ?t=abcd/fghijklmnop%3D&a, abcd/fghijklm"),
+            "refused *** at ?t=***&a, ***");
+}
+
+}  // namespace
+}  // namespace ZR
