@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "client/download/server_address_group.h"
+#include "platform/net/http_options.h"
+#include "platform/net/http_response.h"
+
+namespace QVLib {
+
+/// How every fetcher treats a failed try: the same mirror again for a while, then the next one,
+/// until none is left. The fetcher writes its own lines and sends the request.
+class RetryRule {
+ public:
+  enum class Next { SameMirror, BackupMirror, GiveUp };
+
+  struct Verdict {
+    Next next;
+
+    /// The failures on the mirror before this one: 0 for the first retry.
+    int32_t failCount;
+  };
+
+  /// The bound of the update pipeline's fetchers: five tries a mirror.
+  static constexpr int32_t UPDATE_MAX_RETRY_NUM = 3;
+
+  /// Retries are numbered from 0 to `maxRetryNum`, so a mirror gets `maxRetryNum` + 2 tries.
+  explicit RetryRule(int32_t maxRetryNum) : _maxRetryNum(maxRetryNum) {}
+
+  /// Counts a failed try. With `BackupMirror`, `mirrors` has been moved on.
+  [[nodiscard]] Verdict OnFailure(ServerAddressGroup& mirrors);
+
+  /// For a success, or another file. Leaves the mirrors where they are.
+  void Reset() { _failCount = 0; }
+
+  /// One try at `url`, with the time-outs of every try: 8 s to connect and 8 s of silence.
+  static platform::HttpOptions TryOptions(std::string url);
+
+  /// What the lines say of a failed try: the response's reason text, or "unknown" without one.
+  static std::string Reason(const platform::HttpResponse* response);
+
+  /// And of a body that is not the one expected.
+  static constexpr const char* WRONG_MD5_REASON = "MD5 mismatch";
+
+ private:
+  int32_t _maxRetryNum;
+  int32_t _failCount = 0;
+};
+
+}  // namespace QVLib
