@@ -1,0 +1,109 @@
+#include "client/download/download_request.h"
+
+#include <fmt/core.h>
+
+#include "platform/base/digest.h"
+#include "platform/base/text.h"
+#include "tests/support/two_mirrors.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::SizeIs;
+
+class DownloadRequest : public support::TwoMirrors {
+ protected:
+  /// The end is noted as "file success data userData", after `then` has run.
+  void Start(const std::string& file, QVLib::ExpectedBody expected = {},
+             std::function<void()> then = {}) {
+    const auto finish = [this, then](const std::string& name, bool success,
+                                     const platform::Bytes& data, const std::any& userData) {
+      if (then) then();
+      ends.push_back(fmt::format("{} {} {} {}", name, success, data, std::any_cast<int>(userData)));
+    };
+    request->StartDownload(mirrors, QVLib::EServerAddressUrlType::Bundles, file, 7, finish,
+                           std::move(expected));
+  }
+
+  void AwaitEnds(size_t count) {
+    ASSERT_TRUE(StepUntil([&] { return ends.size() >= count; }));
+  }
+
+  std::unique_ptr<QVLib::DownloadRequest> request = std::make_unique<QVLib::DownloadRequest>();
+  support::Lines ends;
+};
+
+TEST_F(DownloadRequest, TriesEachMirrorTwelveTimesThenFailsOnce) {
+  Start("a");
+  AwaitEnds(1);
+  Step(3);
+  EXPECT_THAT(ends, ElementsAre("a false  7"));
+  EXPECT_THAT(primary.Paths(), SizeIs(12));
+  EXPECT_THAT(backup.Paths(), SizeIs(12));
+
+  support::Lines expected;
+  const auto add = [&](const std::string& line) { expected.push_back("[ERROR]:<color=" + line); };
+  for (const support::Mirror* mirror : {&primary, &backup}) {
+    const std::string tail = ": Not Found, url=" + mirror->Url("Bundles/a") + "</color>";
+    if (mirror == &backup) add("white>use backup url tring again" + tail + ", ");
+    for (int i = 0; i < 12; ++i) {
+      add("red>Download file fail" + tail);
+      if (i < 11) add("white>tring again " + std::to_string(i) + tail);
+    }
+  }
+  EXPECT_EQ(Infos(), expected);
+}
+
+TEST_F(DownloadRequest, TheNextFileStartsAfreshAlsoFromInsideTheCallback) {
+  backup.Serve("Bundles/a", "A");
+  primary.Serve("Bundles/b", "B");
+  backup.Misbehave({.status = 500}, 3);
+  primary.Misbehave("Bundles/b", {.cut_after = 0}, 1);
+  Start("a", {}, [&] { Start("b"); });
+  AwaitEnds(2);
+  EXPECT_THAT(ends, ElementsAre("a true A 7", "b true B 7"));
+  EXPECT_THAT(LinesWith("tring again 0: unknown, url=" + primary.Url("Bundles/b")), SizeIs(1));
+}
+
+TEST_F(DownloadRequest, ABodyThatIsNotTheExpectedOneIsAFailedTry) {
+  primary.Serve("Bundles/a", "wrong");
+  primary.Misbehave({.status = 304}, 1);
+  primary.Misbehave({.endless = true}, 1);
+  backup.Serve("Bundles/a", "right");
+  Start("a", {.MD5 = platform::ToUpper(platform::Md5::Of("right")), .SizeLimit = 1000});
+  AwaitEnds(1);
+  EXPECT_THAT(LinesWith("Download file fail: MD5 mismatch"), SizeIs(11));
+
+  Start("a", {.MD5 = "not a digest"});
+  AwaitEnds(2);
+  EXPECT_THAT(ends, ElementsAre("a true right 7", "a true wrong 7"));
+}
+
+TEST_F(DownloadRequest, AClosedOrReplacedRequestReportsNothing) {
+  primary.Misbehave("Bundles/held", {.silent = true});
+  primary.Serve("Bundles/a", "A");
+  const std::function<void()> ways_to_end[] = {
+      [&] { request->Close(); }, [&] { request = std::make_unique<QVLib::DownloadRequest>(); },
+      [&] { Start("a"); }};
+  for (const auto& end : ways_to_end) {
+    const size_t before = primary.Paths().size();
+    Start("held");
+    ASSERT_TRUE(StepUntil([&] { return primary.Paths().size() > before; }));
+    end();
+    primary.Release();
+  }
+  AwaitEnds(1);
+  EXPECT_THAT(ends, ElementsAre("a true A 7"));
+  EXPECT_THAT(Infos(), IsEmpty());
+}
+
+TEST_F(DownloadRequest, WithoutAMirrorItFailsAndTheCallbackMayDestroyIt) {
+  mirrors.Clone({});
+  Start("a", {}, [&] { request.reset(); });
+  EXPECT_THAT(ends, IsEmpty());
+  AwaitEnds(1);
+  EXPECT_THAT(ends, ElementsAre("a false  7"));
+}
+
+}  // namespace
