@@ -11,12 +11,9 @@ std::string_view TakeName(std::string_view& names) {
 }
 
 Color ReadColor(const Json& json) {
-  std::string text = json.AsString();
-  if (text.size() == 7) text += "ff";
-  const auto rgba = text.size() == 9 && text[0] == '#' ? ParseInteger<uint32_t>(text.substr(1), 16)
-                                                       : std::nullopt;
-  if (!rgba) throw JsonError("expected a colour such as #rrggbb");
-  return Color::FromBytes(*rgba >> 24, *rgba >> 16, *rgba >> 8, *rgba);
+  const auto color = ParseColor(json.AsString());
+  if (!color) throw JsonError("expected a colour such as #rrggbb");
+  return *color;
 }
 
 }  // namespace platform::json_detail

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glm/common.hpp>
 #include <glm/ext/quaternion_float.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
@@ -45,6 +46,22 @@ inline constexpr Color kClear{0, 0, 0, 0};
 /// An upright rectangle; (x, y) is its lower left corner, and y grows upwards.
 struct Rect {
   float x = 0, y = 0, width = 0, height = 0;
+
+  static Rect Between(Vector2 min, Vector2 max) {
+    return {min.x, min.y, max.x - min.x, max.y - min.y};
+  }
+
+  Vector2 Min() const { return {x, y}; }
+  Vector2 Max() const { return {x + width, y + height}; }
+  Vector2 Size() const { return {width, height}; }
+
+  /// (0, 0) gives the lower left corner, and (1, 1) the upper right.
+  Vector2 At(Vector2 fraction) const { return Min() + Size() * fraction; }
+
+  /// Without a positive width and height when the two do not meet.
+  Rect Overlap(const Rect& other) const {
+    return Between(glm::max(Min(), other.Min()), glm::min(Max(), other.Max()));
+  }
 
   bool Contains(Vector2 point) const {
     return point.x >= x && point.x < x + width && point.y >= y && point.y < y + height;

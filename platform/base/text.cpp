@@ -38,6 +38,14 @@ std::string ToLower(std::string_view text) { return ShiftLetters(text, 'A', 'a')
 
 std::string ToUpper(std::string_view text) { return ShiftLetters(text, 'a', 'A'); }
 
+std::optional<Color> ParseColor(std::string_view text) {
+  if (!text.starts_with('#') || (text.size() != 7 && text.size() != 9)) return std::nullopt;
+  const auto digits = ParseInteger<uint32_t>(text.substr(1), 16);
+  if (!digits) return std::nullopt;
+  const uint32_t rgba = text.size() == 7 ? *digits << 8 | 0xff : *digits;
+  return Color::FromBytes(rgba >> 24, rgba >> 16, rgba >> 8, rgba);
+}
+
 std::string DottedName(const std::type_info& type) {
   const std::unique_ptr<char, void (*)(void*)> demangled(
       abi::__cxa_demangle(type.name(), nullptr, nullptr, nullptr), std::free);

@@ -7,6 +7,8 @@
 #include <typeinfo>
 #include <vector>
 
+#include "platform/base/math.h"
+
 namespace platform {
 
 /// The pieces between separators, empty ones included; they point into `text`.
@@ -30,6 +32,9 @@ std::optional<Integer> ParseInteger(std::string_view text, int base = 10) {
   if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
 }
+
+/// "#rrggbb" or "#rrggbbaa"; nothing when it is anything else.
+std::optional<Color> ParseColor(std::string_view text);
 
 /// A class's qualified name written with dots: "QVLib.UI.StyleText".
 std::string DottedName(const std::type_info& type);

@@ -37,7 +37,7 @@ Ref<Object> MakeAsset(std::string_view path, Bytes data, const AssetFinder& find
   const std::string kind = ToLower(FileName(path).substr(FileStem(path).size()));
   if (kind == ".prefab") return Template::Parse(data, find_reference);
   if (kind == ".png") return MakeObject<Sprite>(std::move(data));
-  if (kind == ".ttf" || kind == ".otf") return MakeObject<Font>(std::move(data));
+  if (kind == ".ttf" || kind == ".ttc" || kind == ".otf") return MakeObject<Font>(std::move(data));
   if (kind == ".shader") return MakeObject<Shader>(std::move(data));
   if (kind == ".asset" || kind == ".mat" || kind == ".shadervariants") {
     return MakeDataAsset(Json::Parse(data), find_reference);

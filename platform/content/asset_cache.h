@@ -16,7 +16,7 @@ namespace platform {
 ///
 ///     .prefab                         Template
 ///     .png                            Sprite
-///     .ttf .otf                       Font
+///     .ttf .ttc .otf                  Font
 ///     .shader                         Shader
 ///     .asset .mat .shadervariants     a registered class, as {"type": NAME, FIELD: VALUE, ...}
 ///     any other                       TextAsset

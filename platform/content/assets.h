@@ -35,7 +35,7 @@ class Sprite final : public FileAsset {
   using FileAsset::FileAsset;
 };
 
-/// A ".ttf" or ".otf" font.
+/// A ".ttf" or ".otf" font, or the first font of a ".ttc" collection.
 class Font final : public FileAsset {
  public:
   using FileAsset::FileAsset;

@@ -53,9 +53,11 @@ Ref<Transform> Transform::Find(std::string_view path) const {
   return nullptr;
 }
 
-Vector3 Transform::LocalPosition() const { return AnchorPoint() + offset_; }
+Vector3 Transform::LocalPosition() const { return Vector3(CurrentAnchor().point, 0) + offset_; }
 
-void Transform::SetLocalPosition(Vector3 position) { offset_ = position - AnchorPoint(); }
+void Transform::SetLocalPosition(Vector3 position) {
+  offset_ = position - Vector3(CurrentAnchor().point, 0);
+}
 
 void Transform::SetLocalAngles(Vector3 degrees) {
   rotation_ = Turn(kUp, degrees.y) * Turn({1, 0, 0}, degrees.x) * Turn({0, 0, 1}, degrees.z);
@@ -78,8 +80,9 @@ void Transform::Rotate(Vector3 world_axis, float degrees) {
 }
 
 Matrix4 Transform::LocalToWorld() const {
-  const Matrix4 local =
-      glm::scale(glm::translate(Matrix4(1), LocalPosition()) * glm::mat4_cast(rotation_), scale_);
+  const Anchor anchor = CurrentAnchor();
+  const Matrix4 moved = glm::translate(Matrix4(1), Vector3(anchor.point, 0) + offset_);
+  const Matrix4 local = glm::scale(moved * glm::mat4_cast(rotation_), scale_ * anchor.zoom);
   return parent_ ? parent_->LocalToWorld() * local : local;
 }
 

@@ -42,23 +42,28 @@ class Transform final : public Component {
   void Rotate(Vector3 world_axis, float degrees);
   Matrix4 LocalToWorld() const;
 
+  struct Anchor {
+    Vector2 point{0};
+    float zoom = 1;
+  };
+
   /// Ties the object to a moving point of its parent, as a layout does: the local position is then
-  /// that point plus `Offset`.
-  void SetAnchor(std::function<Vector2()> anchor) { anchor_ = std::move(anchor); }
+  /// that point plus `Offset`, and the zoom acts on top of the local scale.
+  void SetAnchor(std::function<Anchor()> anchor) { anchor_ = std::move(anchor); }
   Vector3 Offset() const { return offset_; }
   void SetOffset(Vector3 offset) { offset_ = offset; }
 
  private:
   friend class SceneObject;
 
-  Vector3 AnchorPoint() const { return anchor_ ? Vector3(anchor_(), 0) : Vector3(0); }
+  Anchor CurrentAnchor() const { return anchor_ ? anchor_() : Anchor(); }
 
   /// Leaves the parent's list of children, or the world's list of roots.
   void Unlink();
 
   Ref<Transform> parent_;
   std::vector<Ref<Transform>> children_;
-  std::function<Vector2()> anchor_;
+  std::function<Anchor()> anchor_;
   Vector3 offset_{0};
   Quaternion rotation_{1, 0, 0, 0};
   Vector3 scale_{1};
