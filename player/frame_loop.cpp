@@ -10,6 +10,7 @@
 #include "platform/device/application.h"
 #include "platform/world/frame.h"
 #include "platform/world/scenes.h"
+#include "player/click_script.h"
 
 namespace player {
 namespace {
@@ -42,14 +43,19 @@ void CatchSignals() {
   for (const int signal : {SIGPIPE, SIGXFSZ}) std::signal(signal, SIG_IGN);
 }
 
-Outcome RunFrames(const Options& options) {
+Outcome RunFrames(const Options& options, Window* window) {
   const auto period =
       std::chrono::duration_cast<Clock::duration>(Seconds(options.fps > 0 ? 1.0 / options.fps : 0));
+  std::function<void()> draw;
+  if (window) draw = [window] { window->Draw(); };
+  ClickScript clicks(options.clicks);
+
   const auto start = Clock::now();
   Outcome outcome;
   for (auto previous = start, due = start;;) {
     const auto begin = Clock::now();
-    platform::RunFrame(Seconds(begin - std::exchange(previous, begin)).count());
+    if (window) window->TakeInput();
+    platform::RunFrame(Seconds(begin - std::exchange(previous, begin)).count(), draw);
     const auto end = Clock::now();
 
     ++outcome.frames;
@@ -60,6 +66,7 @@ Outcome RunFrames(const Options& options) {
       outcome.stop = *stop;
       return outcome;
     }
+    clicks.Step();
     // A late frame is not made up for by hurrying the next ones.
     due = std::max(due + period, end);
     std::this_thread::sleep_until(due);

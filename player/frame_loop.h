@@ -5,6 +5,7 @@
 #include <string>
 
 #include "player/options.h"
+#include "player/window.h"
 
 namespace player {
 
@@ -22,7 +23,8 @@ struct Outcome {
 /// From here on SIGINT and SIGTERM end the run after the current frame.
 void CatchSignals();
 
-/// Runs frames on the real clock until the options, the client or a signal say stop.
-Outcome RunFrames(const Options& options);
+/// Runs frames on the real clock until the options, the client or a signal say stop. Without a
+/// window nothing is drawn.
+Outcome RunFrames(const Options& options, Window* window);
 
 }  // namespace player

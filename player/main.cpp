@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <memory>
 
 #include "platform/base/files.h"
 #include "platform/device/application.h"
@@ -26,13 +27,16 @@ void LoadClient() {
 
 int Play(const Options& options) {
   platform::Device::Current() = options.device;
+  Painter painter;
+  const auto window = options.headless ? nullptr : std::make_unique<Window>(painter);
   platform::CreateFolders(options.device.data_folder);
   LoadClient();
   platform::Scenes::Load(options.scene);
 
-  const Outcome outcome = RunFrames(options);
+  const Outcome outcome = RunFrames(options, window.get());
   if (outcome.stop == Stop::UnusablePackage) return kUnusable;
   if (!options.report.empty()) WriteReport(options.report, outcome);
+  if (!options.screenshot.empty()) WriteScreenshot(options.screenshot, painter);
   return outcome.stop == Stop::Timeout ? kTimedOut : 0;
 }
 
