@@ -52,7 +52,8 @@ void ForEachField(T& record, Visit visit) {
 /// passed over. A value of another kind, or a number that does not fit, throws `JsonError`.
 ///
 /// Enumerations are integers, vectors are arrays, and a colour is "#rrggbb" or "#rrggbbaa". A text
-/// also takes an integer or a truth value, as it is written.
+/// also takes an integer or a truth value, as it is written. A class with rules of its own has a
+/// `ReadJson` method.
 template <class T>
 void FromJson(const Json& json, T& value) {
   using namespace json_detail;
@@ -74,6 +75,8 @@ void FromJson(const Json& json, T& value) {
     value = json.IsInteger() || json.IsBool() ? json.Text() : json.AsString();
   } else if constexpr (std::is_same_v<T, Color>) {
     value = ReadColor(json);
+  } else if constexpr (requires { value.ReadJson(json); }) {
+    value.ReadJson(json);
   } else if constexpr (Optional<T>) {
     FromJson(json, value.emplace());
   } else if constexpr (List<T>) {

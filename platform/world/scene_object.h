@@ -14,6 +14,13 @@ namespace platform {
 /// Whether a search enters objects that are not active in the scene.
 enum class Inactive { Skip, Include };
 
+/// What tools must leave alone. The bits combine; a running game has no use for them.
+enum ObjectFlags : unsigned {
+  kNotSavedInScene = 4,
+  kNotSavedInBuild = 16,
+  kNotSweptWhenUnused = 32
+};
+
 /// A named node of the scene, which carries components. Destroying it destroys them and its
 /// descendants.
 class SceneObject final : public Object {
@@ -62,6 +69,10 @@ class SceneObject final : public Object {
   /// From 0 to 31; any other throws `std::out_of_range`.
   int Layer() const { return layer_; }
   void SetLayer(int layer);
+
+  /// `ObjectFlags`; none at first.
+  unsigned Flags() const { return flags_; }
+  void SetFlags(unsigned flags) { flags_ = flags; }
 
   /// Loading a scene spares this object for as long as it is a root.
   void KeepAcrossScenes() { kept_across_scenes_ = true; }
@@ -134,6 +145,7 @@ class SceneObject final : public Object {
   Ref<platform::Transform> transform_;
   std::vector<Ref<Component>> components_;
   int layer_ = 0;
+  unsigned flags_ = 0;
   bool active_ = true;
   bool kept_across_scenes_ = false;
 };
