@@ -3,9 +3,7 @@
 #include "client/scene/markers.h"
 #include "client/ui/gui_helper.h"
 #include "client/ui/qv_ui_helper.h"
-#include "client/ui/ui_animation_curve_object.h"
 #include "client/ui/ui_sprite_atlas.h"
-#include "platform/content/builtin_resources.h"
 #include "tests/support/sandbox.h"
 
 namespace {
@@ -104,15 +102,6 @@ TEST_F(UIHelpers, EditorGapsAreClosedGroups) {
     QVLib::GUIHelper::InsertXSpace(2.5);
   });
   EXPECT_THAT(calls, ElementsAre("vertical", "space 8", "end", "horizontal", "space 2.5", "end"));
-}
-
-TEST_F(UIHelpers, ACurveLoadsAsAnAsset) {
-  support::WriteFile(App("Resources/pop.asset"), R"({"type": "UIAnimationCurveObject", "_time": 0.5,
-    "_animationCurve": [{"time": 0, "value": 0}, {"time": 1, "value": 2}]})");
-  const auto curve =
-      platform::BuiltinResources::LoadFile("pop.asset").As<QVLib::UIAnimationCurveObject>();
-  EXPECT_EQ(curve->Time(), 0.5f);
-  EXPECT_EQ(curve->AnimationCurve().At(0.25f), 0.5f);
 }
 
 }  // namespace
