@@ -56,14 +56,16 @@ class AssetType {
   template <class T>
   static AssetType Of() {
     AssetType type;
-    type.matches_ = [](const Object& asset) { return dynamic_cast<const T*>(&asset) != nullptr; };
+    type.matches_ = [](const Object* asset) { return dynamic_cast<const T*>(asset) != nullptr; };
     return type;
   }
 
-  bool Matches(const Ref<Object>& asset) const { return asset && (!matches_ || matches_(*asset)); }
+  bool Matches(const Ref<Object>& asset) const {
+    return asset && (!matches_ || matches_(asset.Get()));
+  }
 
  private:
-  bool (*matches_)(const Object&) = nullptr;
+  bool (*matches_)(const Object*) = nullptr;
 };
 
 }  // namespace platform
