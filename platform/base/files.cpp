@@ -151,7 +151,7 @@ void FileAppender::Write(ByteView bytes) {
 
 FileReplacer::FileReplacer(std::string path)
     : path_(std::move(path)),
-      part_path_(path_ + ".part"),
+      part_path_(path_ + kPartSuffix),
       part_(part_path_, FileAppender::Mode::Truncate) {}
 
 FileReplacer::~FileReplacer() {

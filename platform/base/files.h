@@ -70,6 +70,8 @@ class FileAppender {
 /// `Commit` the old file stays and the part is removed.
 class FileReplacer {
  public:
+  static constexpr const char* kPartSuffix = ".part";
+
   explicit FileReplacer(std::string path);
   FileReplacer(const FileReplacer&) = delete;
   FileReplacer& operator=(const FileReplacer&) = delete;

@@ -1,0 +1,123 @@
+#include "client/update/package_updater.h"
+
+#include <fmt/core.h>
+
+#include <system_error>
+#include <utility>
+
+#include "client/core/qv_logger.h"
+#include "client/resource/resource_manager.h"
+#include "client/update/download_folder.h"
+#include "client/update/update_manager.h"
+#include "client/update/update_reports.h"
+
+namespace ZR {
+
+using QVLib::QVLogger;
+
+std::shared_ptr<PackageUpdater> PackageUpdater::Create(
+    const QVLib::ServerAddressGroup& serverAddresses, PackageFileEntity packageFileEntity,
+    FinishCallback onFinishCallback) {
+  const std::shared_ptr<PackageUpdater> updater(new PackageUpdater(
+      serverAddresses, std::move(packageFileEntity), std::move(onFinishCallback)));
+  updater->RunStep(EventId::GAME_CLIENT_UPDATE_ERR_DOWN, [&] { updater->OnPrepareFrame(); });
+  return updater;
+}
+
+PackageUpdater::PackageUpdater(const QVLib::ServerAddressGroup& serverAddresses,
+                               PackageFileEntity entity, FinishCallback onFinishCallback)
+    : m_CurPackageFileEntity(std::move(entity)),
+      m_OnFinishCallback(std::move(onFinishCallback)),
+      m_ServerAddresses(serverAddresses) {}
+
+void PackageUpdater::OnPrepareFrame() {
+  const std::string& name = m_CurPackageFileEntity.FileName;
+  const auto path = platform::ContainedPath(ResourceManager::DownloadPath(), name);
+  if (!path || DownloadFolder::TouchesARecord(*path) || m_CurPackageFileEntity.FileSize < 0) {
+    LogUnusableFile(name, "no package can have this name or size");
+    return Fail(EventId::GAME_CLIENT_UPDATE_ERR_DOWN);
+  }
+  m_PackagePath = *path;
+
+  const std::optional<uint64_t> downloaded = platform::FileSize(TempPath());
+  if (downloaded && *downloaded >= PackageSize()) {
+    QVLogger::Log("存在完整的缓存压缩包,开始解压:" + name);
+    RaiseUpdateEvent(UpdateStatus::CONTINUE_UNZIP);
+    PrepareProcessUnzip();
+  } else if (downloaded) {
+    QVLogger::Log("断点续传，请求下载资源包: " + name);
+    Announce(EDownloadType::Resume, PackageSize() - *downloaded);
+  } else if (ShouldDownloadPackageRes()) {
+    QVLogger::Log("请求下载资源包: " + name);
+    Announce(EDownloadType::Normal, PackageSize());
+  } else {
+    ReportUpdateStep(EventId::GAME_CLIENT_UPDATE_BEGIN_UNZIP);
+    QVLogger::Log("存在未解压的压缩包,开始解压:" + name);
+    RaiseUpdateEvent(UpdateStatus::CONTINUE_UNZIP);
+    HandleUnzipExpensionRes();
+  }
+}
+
+bool PackageUpdater::ShouldDownloadPackageRes() {
+  if (!platform::FileExists(m_PackagePath)) return true;
+  if (GenerateMD5(m_PackagePath) == m_CurPackageFileEntity.MD5) return false;
+  QVLogger::Log("资源包不匹配，删除旧资源包，并重新下载");
+  platform::RemoveFile(m_PackagePath);
+  return true;
+}
+
+void PackageUpdater::Announce(EDownloadType type, uint64_t size) {
+  m_DownloadType = type;
+  m_bAwaitsGoAhead = true;
+  EventArgs().TotalSize = size;
+  EventArgs().Msg = m_CurPackageFileEntity.ToVersion;
+  RaiseUpdateEvent(UpdateStatus::HAVE_UPDATE);
+  QVLogger::Log("Have Update,to be confirmed");
+}
+
+void PackageUpdater::StartUpdating() {
+  if (!std::exchange(m_bAwaitsGoAhead, false)) return;
+  StartDownloadPackageRes();
+  if (IsMiniPackage()) DataLogMain::OnDownloadFirstPackStart();
+}
+
+void PackageUpdater::Terminate() {
+  m_bActivate = false;
+  OnFinishHandlePackageRes(true, false);
+}
+
+void PackageUpdater::OnFinishHandlePackageRes(bool bSuccess, bool callback) {
+  const auto self = shared_from_this();
+  m_bAwaitsGoAhead = false;
+  CloseDownload();
+  if (!bSuccess) RaiseUpdateError();
+  if (!callback) return;
+  if (const auto finish = std::exchange(m_OnFinishCallback, nullptr)) finish(bSuccess);
+}
+
+void PackageUpdater::RunStep(EventId failureId, const std::function<void()>& step) {
+  const auto self = shared_from_this();
+  try {
+    step();
+  } catch (const std::system_error& error) {
+    QVLogger::LogError(error.what());
+    Fail(failureId);
+  }
+}
+
+void PackageUpdater::Fail(EventId failureId) {
+  OnFinishHandlePackageRes(false, true);
+  ReportUpdateFailure(failureId);
+}
+
+UpdatingEventArgs& PackageUpdater::EventArgs() { return UpdateManager::Instance().EventArgs(); }
+
+void PackageUpdater::InvokeEvent(const UpdatingEventArgs&) {
+  UpdateManager::Instance().InvokeEvent(0);
+}
+
+bool PackageUpdater::IsMiniPackage() {
+  return UpdateManager::Instance().GetPackageFileType() == EPackageFileType::Mini;
+}
+
+}  // namespace ZR

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "client/core/data_log_main.h"
+#include "client/download/retry_rule.h"
+#include "client/update/download_speed_monitor.h"
+#include "client/update/update_files.h"
+#include "client/update/updating_event_args.h"
+#include "client/update/zip_manager.h"
+#include "platform/base/digest.h"
+#include "platform/base/files.h"
+#include "platform/net/http_request.h"
+
+namespace ZR {
+
+/// Applies one package: streams it into NAME.tmp, checks it, renames it to NAME, unzips it over the
+/// download folder and deletes it. What an interrupted run leaves tells the next where to go on.
+class PackageUpdater final : public IUnzipCallback,
+                             public std::enable_shared_from_this<PackageUpdater> {
+ public:
+  enum class EDownloadType { Normal, Resume };
+
+  /// True when the package is applied; false after `ERROR_OCCUR`.
+  using FinishCallback = std::function<void(bool success)>;
+
+  static constexpr const char* TEMP_SUFFIX = ".tmp";
+  static constexpr size_t DOWNLOIAD_STREAM_FRAGMENT_SIZE = 131072;
+
+  /// Starts at once: `HAVE_UPDATE`, the unzip of a package that is already here, or a failure and
+  /// with it the callback, all come before this returns.
+  static std::shared_ptr<PackageUpdater> Create(const QVLib::ServerAddressGroup& serverAddresses,
+                                                PackageFileEntity packageFileEntity,
+                                                FinishCallback onFinishCallback);
+
+  /// The go-ahead after `HAVE_UPDATE`. At any other time it does nothing.
+  void StartUpdating();
+
+  /// Stops without an event or the callback. An unzip that is running goes on to its usual end.
+  void Terminate();
+
+  /// The one exit; a failure raises `ERROR_OCCUR`.
+  void OnFinishHandlePackageRes(bool bSuccess, bool callback);
+
+  /// The update manager's record, and its event.
+  static UpdatingEventArgs& EventArgs();
+  static void InvokeEvent(const UpdatingEventArgs& args);
+
+  std::string CurrentPackageUrl() const;
+  bool ChangeToNextUrl() { return m_ServerAddresses.ChangeToNextAddress(); }
+
+  /// Only asks the mirror whether it serves ranges, and logs the answer.
+  void ResumeDownload();
+
+  /// Tells the event log how many tenths are done.
+  static void LogDownloadEvent(uint64_t downloadSize, uint64_t totalSize);
+
+  /// In upper case; empty for a missing file.
+  static std::string GenerateMD5(const std::string& strFilePath);
+
+  bool OnPreUnzip(const platform::ZipEntry& entry) override;
+  void OnPostUnzip(const platform::ZipEntry&) override {}
+  void OnFinishedUnzip(bool success) override;
+  void OnProgressUnzip(const platform::ZipEntry& entry, int nIndex) override;
+
+ private:
+  using EventId = DataLogMain::GameLogEventId;
+
+  PackageUpdater(const QVLib::ServerAddressGroup& serverAddresses, PackageFileEntity entity,
+                 FinishCallback onFinishCallback);
+
+  /// Runs a step that works on files; when the storage fails it, so does the update.
+  void RunStep(EventId failureId, const std::function<void()>& step);
+  void Fail(EventId failureId);
+  static bool IsMiniPackage();
+  uint64_t PackageSize() const { return m_CurPackageFileEntity.FileSize; }
+  std::string TempPath() const { return m_PackagePath + TEMP_SUFFIX; }
+
+  void OnPrepareFrame();
+  bool ShouldDownloadPackageRes();
+  void Announce(EDownloadType type, uint64_t size);
+
+  void StartDownloadPackageRes();
+  bool OpenExpensionResStream(const platform::HttpResponse& response);
+  void OnDownloadPackageResFragment(const platform::HttpResponse& response,
+                                    platform::ByteView bytes);
+  void OnDownloadPackageResProgress(uint64_t downloaded, uint64_t downloadLength);
+  void OnDownloadPackageResFinish(const platform::HttpResponse* response);
+  void OnDownloadPackageResFailure(const std::string& reason);
+  bool ValidateDownloadExpensionResSize() const;
+  void CloseDownload();
+
+  void PrepareProcessUnzip();
+  bool ValidateDownloadExpensionRes() const;
+  void HandleUnzipExpensionRes();
+  bool UnzipHeldBackManifest();
+  void RemoveZipExpensionRes();
+  void OnHandleUnzipError();
+
+  const PackageFileEntity m_CurPackageFileEntity;
+  std::string m_PackagePath;
+  FinishCallback m_OnFinishCallback;
+  bool m_bActivate = true;
+  bool m_bAwaitsGoAhead = false;
+  bool m_bHeldBackManifest = false;
+
+  QVLib::ServerAddressGroup m_ServerAddresses;
+  QVLib::RetryRule m_Retry{QVLib::RetryRule::UPDATE_MAX_RETRY_NUM};
+  platform::HttpRequest m_CurDownloadRequest;
+  platform::HttpRequest m_HeadRequest;
+  DownloadSpeedMonitor m_Speed;
+  EDownloadType m_DownloadType = EDownloadType::Normal;
+  // Where in the package the current request starts.
+  uint64_t m_nAlreadyDownloadSize = 0;
+  std::optional<platform::FileAppender> m_PackageResTempStream;
+  // Kept up while the file is written from its first byte, which spares one long frame at the end.
+  std::optional<platform::Md5> m_TempFileDigest;
+};
+
+}  // namespace ZR

@@ -1,0 +1,153 @@
+#include <fmt/core.h>
+
+#include "client/core/qv_logger.h"
+#include "client/update/package_updater.h"
+#include "client/update/update_reports.h"
+#include "platform/base/format.h"
+#include "platform/device/application.h"
+
+namespace ZR {
+namespace {
+
+using platform::HttpResponse;
+using QVLib::QVLogger;
+using QVLib::RetryRule;
+
+constexpr int kWholeContent = 200;
+constexpr int kPartialContent = 206;
+
+}  // namespace
+
+std::string PackageUpdater::CurrentPackageUrl() const {
+  return m_ServerAddresses.GetServerUrl(QVLib::EServerAddressUrlType::Packages);
+}
+
+void PackageUpdater::StartDownloadPackageRes() {
+  auto options =
+      RetryRule::TryOptions(QVLib::JoinUrl(CurrentPackageUrl(), m_CurPackageFileEntity.FileName));
+  QVLogger::Log("start download expension res: " + options.url);
+  options.fragment_size = DOWNLOIAD_STREAM_FRAGMENT_SIZE;
+  if (m_DownloadType == EDownloadType::Resume) {
+    options.range_start = platform::FileSize(TempPath()).value_or(0);
+  }
+  m_nAlreadyDownloadSize = options.range_start.value_or(0);
+  m_Speed.OnRequestStart();
+  EventArgs().TotalSize = PackageSize();
+
+  const auto step = [this](auto handler) {
+    return [this, handler](const auto&... arguments) {
+      RunStep(EventId::GAME_CLIENT_UPDATE_ERR_DOWN, [&] { (this->*handler)(arguments...); });
+    };
+  };
+  m_CurDownloadRequest = platform::HttpRequest::Send(
+      std::move(options), {.on_fragment = step(&PackageUpdater::OnDownloadPackageResFragment),
+                           .on_progress = step(&PackageUpdater::OnDownloadPackageResProgress),
+                           .on_complete = step(&PackageUpdater::OnDownloadPackageResFinish)});
+  ReportUpdateStep(EventId::GAME_CLIENT_UPDATE_BEGIN_DOWN);
+}
+
+// The file is opened only for an answer that fits it, so a try that brings nothing loses nothing.
+bool PackageUpdater::OpenExpensionResStream(const HttpResponse& response) {
+  if (m_PackageResTempStream) return true;
+  if (response.status == kWholeContent) {
+    m_nAlreadyDownloadSize = 0;
+  } else if (response.status != kPartialContent ||
+             response.RangeStart() != m_nAlreadyDownloadSize) {
+    return false;
+  }
+
+  using Mode = platform::FileAppender::Mode;
+  const bool fromStart = m_nAlreadyDownloadSize == 0;
+  platform::CreateFolders(std::string(platform::ParentFolder(m_PackagePath)));
+  m_PackageResTempStream.emplace(TempPath(), fromStart ? Mode::Truncate : Mode::Keep);
+  m_TempFileDigest.reset();
+  if (fromStart) m_TempFileDigest.emplace();
+  return true;
+}
+
+void PackageUpdater::OnDownloadPackageResFragment(const HttpResponse& response,
+                                                  platform::ByteView bytes) {
+  if (!OpenExpensionResStream(response)) return OnDownloadPackageResFailure(response.reason);
+  if (m_PackageResTempStream->Size() + bytes.size() > PackageSize()) {
+    LogUnusableFile(m_CurPackageFileEntity.FileName, "it is longer than its manifest says");
+    platform::RemoveFile(TempPath());
+    return Fail(EventId::GAME_CLIENT_UPDATE_ERR_DOWN);
+  }
+  m_PackageResTempStream->Write(bytes);
+  if (m_TempFileDigest) m_TempFileDigest->Add(bytes);
+}
+
+void PackageUpdater::OnDownloadPackageResProgress(uint64_t downloaded, uint64_t downloadLength) {
+  EventArgs().NowSize = m_nAlreadyDownloadSize + downloaded;
+  RaiseUpdateEvent(UpdateStatus::UPDATING);
+  m_Speed.OnProgress(downloaded, downloadLength);
+}
+
+void PackageUpdater::OnDownloadPackageResFinish(const HttpResponse* response) {
+  // A link that broke after the last byte leaves nothing to ask for; the MD5 will tell the rest.
+  const bool whole = m_PackageResTempStream && m_PackageResTempStream->Size() == PackageSize();
+  if (!whole && !(response && OpenExpensionResStream(*response))) {
+    return OnDownloadPackageResFailure(RetryRule::Reason(response));
+  }
+  QVLogger::Log("download success");
+  CloseDownload();
+  if (!ValidateDownloadExpensionResSize()) return Fail(EventId::GAME_CLIENT_UPDATE_ERR_DOWN);
+
+  if (IsMiniPackage()) DataLogMain::OnDownloadFirstPackFinish();
+  QVLogger::Log("download res " + m_CurPackageFileEntity.FileName + " finished");
+  ReportUpdateStep(EventId::GAME_CLIENT_UPDATE_END_DOWN);
+  PrepareProcessUnzip();
+}
+
+void PackageUpdater::OnDownloadPackageResFailure(const std::string& reason) {
+  const std::string& name = m_CurPackageFileEntity.FileName;
+  QVLogger::LogError("download failure,abort request: " + reason);
+  QVLogger::LogError(fmt::format("download newest res data fail: {0}. file:{1}/{2}", reason,
+                                 CurrentPackageUrl(), name));
+
+  const auto [next, failCount] = m_Retry.OnFailure(m_ServerAddresses);
+  if (next == RetryRule::Next::SameMirror) {
+    QVLogger::LogError(fmt::format("tring again {0}: {1}. file:{2}/{3}", failCount, reason,
+                                   CurrentPackageUrl(), name));
+  } else if (next == RetryRule::Next::BackupMirror) {
+    QVLogger::LogError(fmt::format("use backup url, tring again: {0}. file:{1}/{2}", reason,
+                                   CurrentPackageUrl(), name));
+  }
+  CloseDownload();
+  if (next == RetryRule::Next::GiveUp || !platform::Application::IsRunning()) {
+    return Fail(EventId::GAME_CLIENT_UPDATE_ERR_DOWN);
+  }
+  StartDownloadPackageRes();
+}
+
+bool PackageUpdater::ValidateDownloadExpensionResSize() const {
+  const uint64_t size = platform::FileSize(TempPath()).value_or(0);
+  const bool matches = size == PackageSize();
+  QVLogger::Log(fmt::format("验证扩展包,大小是否匹配服务器: {0}={1} -> {2} ",
+                            platform::FormatArg(matches).Text(), size, PackageSize()));
+  return matches;
+}
+
+void PackageUpdater::CloseDownload() {
+  m_PackageResTempStream.reset();
+  m_CurDownloadRequest = {};
+}
+
+void PackageUpdater::ResumeDownload() {
+  auto options =
+      RetryRule::TryOptions(QVLib::JoinUrl(CurrentPackageUrl(), m_CurPackageFileEntity.FileName));
+  options.head_only = true;
+  const auto logAnswer = [](const HttpResponse* response) {
+    const auto ranges = response ? response->Header("Accept-Ranges") : std::nullopt;
+    QVLogger::Log("Accept-Ranges: " + ranges.value_or("unknown"));
+  };
+  m_HeadRequest = platform::HttpRequest::Send(std::move(options), {.on_complete = logAnswer});
+}
+
+void PackageUpdater::LogDownloadEvent(uint64_t downloadSize, uint64_t totalSize) {
+  const uint64_t tenths = totalSize == 0 ? 0 : 10 * downloadSize / totalSize;
+  ReportUpdateStep(
+      static_cast<EventId>(static_cast<uint64_t>(EventId::GAME_CLIENT_UPDATE_BEGIN_DOWN) + tenths));
+}
+
+}  // namespace ZR

@@ -1,0 +1,124 @@
+#include <fmt/core.h>
+
+#include <system_error>
+
+#include "client/core/qv_logger.h"
+#include "client/resource/resource_manager.h"
+#include "client/update/download_folder.h"
+#include "client/update/package_updater.h"
+#include "client/update/update_manager.h"
+#include "client/update/update_reports.h"
+#include "platform/base/format.h"
+#include "platform/base/text.h"
+
+namespace ZR {
+namespace {
+
+using platform::ZipEntry;
+using QVLib::QVLogger;
+
+/// Empty for an entry that leads outside, which the extraction refuses.
+std::string TargetOf(const ZipEntry& entry) {
+  return platform::ContainedPath(ResourceManager::DownloadPath(), entry.name).value_or("");
+}
+
+bool IsManifest(const ZipEntry& entry) {
+  return !entry.IsFolder() &&
+         TargetOf(entry) == DownloadFolder::PathOf(UpdateManager::UPDATER_MANIFEST_FILE_NAME);
+}
+
+class OnlyTheManifest final : public IUnzipCallback {
+  bool OnPreUnzip(const ZipEntry& entry) override { return IsManifest(entry); }
+  void OnPostUnzip(const ZipEntry&) override {}
+  void OnFinishedUnzip(bool) override {}
+  void OnProgressUnzip(const ZipEntry&, int) override {}
+};
+
+}  // namespace
+
+std::string PackageUpdater::GenerateMD5(const std::string& strFilePath) {
+  if (!platform::FileExists(strFilePath)) return "";
+  return platform::ToUpper(platform::Md5::OfFile(strFilePath));
+}
+
+void PackageUpdater::PrepareProcessUnzip() {
+  ReportUpdateStep(EventId::GAME_CLIENT_UPDATE_CHECK_RESOURCE_MD5);
+  if (!ValidateDownloadExpensionRes()) {
+    platform::RemoveFile(TempPath());
+    QVLogger::Log("压缩包不匹配,弹出提示框 并结束.");
+    return Fail(EventId::GAME_CLIENT_UPDATE_CHECK_RESOURCE_MD5_FAILED);
+  }
+  ReportUpdateStep(EventId::GAME_CLIENT_UPDATE_CHECK_RESOURCE_MD5_END);
+  RunStep(EventId::GAME_CLIENT_UPDATE_ERR_UNZIP, [this] {
+    platform::PublishFile(TempPath(), m_PackagePath);
+    ReportUpdateStep(EventId::GAME_CLIENT_UPDATE_BEGIN_UNZIP);
+    HandleUnzipExpensionRes();
+  });
+}
+
+bool PackageUpdater::ValidateDownloadExpensionRes() const {
+  const std::string digest =
+      m_TempFileDigest ? platform::ToUpper(m_TempFileDigest->Hex()) : GenerateMD5(TempPath());
+  const bool matches = digest == m_CurPackageFileEntity.MD5;
+  QVLogger::Log(fmt::format("验证扩展包,MD5是否匹配服务器: {0}={1} -> {2} ",
+                            platform::FormatArg(matches).Text(), digest,
+                            m_CurPackageFileEntity.MD5));
+  return matches;
+}
+
+void PackageUpdater::HandleUnzipExpensionRes() {
+  if (IsMiniPackage()) DataLogMain::OnUnzipFirstPackStart();
+  QVLogger::Log("start unzip expension res");
+  RaiseUpdateEvent(UpdateStatus::START_UNZIP);
+  if (!m_bActivate) return;
+  ZIPManager::Instance().UnzipFileAsync(m_PackagePath, ResourceManager::DownloadPath(), "",
+                                        shared_from_this());
+}
+
+void PackageUpdater::OnProgressUnzip(const ZipEntry&, int nIndex) {
+  QVLogger::Log(fmt::format("Unzip Progress: {} / {}", nIndex, m_CurPackageFileEntity.FileCount));
+  EventArgs().NowSize = nIndex;
+  EventArgs().TotalSize = std::max(m_CurPackageFileEntity.FileCount, 0);
+  RaiseUpdateEvent(UpdateStatus::UNZIPPING);
+}
+
+// The update manager writes the version itself, and the package's manifest comes last of all.
+bool PackageUpdater::OnPreUnzip(const ZipEntry& entry) {
+  if (IsManifest(entry)) m_bHeldBackManifest = true;
+  return !DownloadFolder::TouchesARecord(TargetOf(entry));
+}
+
+bool PackageUpdater::UnzipHeldBackManifest() {
+  return !m_bHeldBackManifest ||
+         ZIPManager::Instance().UnzipFile(m_PackagePath, ResourceManager::DownloadPath(), "",
+                                          std::make_shared<OnlyTheManifest>());
+}
+
+void PackageUpdater::OnFinishedUnzip(bool success) {
+  success = success && UnzipHeldBackManifest();
+  QVLogger::Log("unzip OnFinished: " + platform::FormatArg(success).Text());
+  if (!success) return OnHandleUnzipError();
+
+  if (IsMiniPackage()) DataLogMain::OnUnzipFirstPackFinish();
+  RemoveZipExpensionRes();
+  OnFinishHandlePackageRes(true, true);
+  ReportUpdateStep(EventId::GAME_CLIENT_UPDATE_END_UNZIP);
+}
+
+void PackageUpdater::RemoveZipExpensionRes() {
+  try {
+    platform::RemoveFile(m_PackagePath);
+    QVLogger::Log("删除扩展包zip资源");
+  } catch (const std::system_error& error) {
+    // It only takes up room; the update itself is whole.
+    QVLogger::LogError(error.what());
+  }
+}
+
+void PackageUpdater::OnHandleUnzipError() {
+  RaiseUpdateError(kUnzipFailedText);
+  if (const auto finish = std::exchange(m_OnFinishCallback, nullptr)) finish(false);
+  ReportUpdateFailure(EventId::GAME_CLIENT_UPDATE_ERR_UNZIP);
+}
+
+}  // namespace ZR

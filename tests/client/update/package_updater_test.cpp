@@ -1,0 +1,310 @@
+#include "client/update/package_updater.h"
+
+#include <filesystem>
+
+#include "client/core/json_helper.h"
+#include "platform/base/text.h"
+#include "platform/device/application.h"
+#include "tests/client/update/pipeline.h"
+
+namespace ZR {
+namespace {
+
+using enum UpdateStatus;
+using support::Lines;
+using support::WriteFile;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::Key;
+using testing::SizeIs;
+
+constexpr const char* kPackage = "PackageFiles/p.zip";
+
+class Package : public Pipeline {
+ protected:
+  Package() {
+    Offer({{"ResSetting.json", R"({"ResVersion": "1.1.0"})"},
+           {"./UpdaterManifest.json", "the list"},
+           {"Bundles/", ""},
+           {"Bundles/a.ab", bundle},
+           {"config", "new"}});
+  }
+
+  void Offer(const support::ZipEntries& entries) {
+    archive = support::MakeZip(entries);
+    entity = {"1.0.0",
+              "1.1.0",
+              "p.zip",
+              std::ssize(archive),
+              platform::ToUpper(platform::Md5::Of(archive)),
+              static_cast<int>(entries.size())};
+    Serve(kPackage, archive);
+    List();
+  }
+
+  /// Between a package of other versions and a later one of the same.
+  void List() {
+    const PackageUpdaterManifest manifest{
+        .BaseVersion = "1.0.0",
+        .Files = {{{"1.0", "1.1.0", "other.zip"}, entity, {"1.0.0", "1.1.0", "later.zip"}}}};
+    ServeConfig("PackageUpdaterManifest.json", QVLib::JsonHelper::Serialize(manifest));
+  }
+
+  void ExpectInstalled(const std::string& version = "1.1.0") {
+    EXPECT_EQ(Seen().back(), UPDATE_FINISH);
+    EXPECT_EQ(InstalledVersion(), version);
+    Files files = StoredFiles();
+    EXPECT_THAT(files, ElementsAre(Key("Bundles/a.ab"), Key("ResSetting.json"),
+                                   Key("UpdaterManifest.json"), Key("config")));
+    EXPECT_TRUE(files["Bundles/a.ab"] == bundle);
+  }
+
+  void ExpectFailed(const std::string& text = "Local_Pre_11") {
+    EXPECT_EQ(Seen().back(), ERROR_OCCUR);
+    EXPECT_EQ(events.back().Msg, text);
+    EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                            [](const auto& event) { return event.Status == ERROR_OCCUR; }),
+              1);
+    EXPECT_FALSE(Saw(UPDATE_FINISH));
+    EXPECT_EQ(InstalledVersion(), "1.0.0");
+  }
+
+  const platform::Bytes bundle = support::RandomBytes(400'000);
+  platform::Bytes archive;
+  PackageFileEntity entity;
+};
+
+TEST_F(Package, IsAnnouncedThenDownloadedCheckedAndUnzipped) {
+  go_ahead = false;
+  Start();
+  ASSERT_TRUE(PumpUntil([&] { return Saw(HAVE_UPDATE); }));
+  Step(20);
+  EXPECT_THAT(Asked(primary, kPackage), IsEmpty());
+  EXPECT_EQ(Last(HAVE_UPDATE).TotalSize, archive.size());
+  EXPECT_EQ(Last(HAVE_UPDATE).Msg, "1.1.0");
+  EXPECT_EQ(manager.GetPackageFileType(), EPackageFileType::Mini);
+
+  go_ahead = true;
+  on_event = [&](const UpdatingEventArgs& event) {
+    // Neither record may vouch for files that are still to come.
+    const bool finished = event.Status == UPDATE_FINISH;
+    EXPECT_EQ(InstalledVersion(), finished ? "1.1.0" : "1.0.0");
+    EXPECT_EQ(platform::FileExists(Stored("UpdaterManifest.json")), finished);
+  };
+  EXPECT_THAT(RunOn(), ElementsAre(GET_CUR_VERSION, HAVE_UPDATE, UPDATING, START_UNZIP, UNZIPPING,
+                                   UPDATE_FINISH));
+  ExpectInstalled();
+  EXPECT_EQ(Last(UPDATING).NowSize, archive.size());
+  EXPECT_EQ(std::pair(Last(UNZIPPING).NowSize, Last(UNZIPPING).TotalSize), std::pair(5ul, 5ul));
+  EXPECT_THAT(Asked(primary, "PackageFiles"), ElementsAre(kPackage));
+  EXPECT_THAT(LinesWith("[ERROR]"), IsEmpty());
+}
+
+TEST_F(Package, ARedirectNamesThePackageAndTheVersion) {
+  entity.ToVersion = "1.0.5";
+  ServeConfig("Redirect_ResSetting.json",
+              QVLib::JsonHelper::Serialize(RedirectResSetting{{entity}}));
+  ServeConfig("PackageUpdaterManifest.json", "");
+  Run();
+  ExpectInstalled("1.0.5");
+  EXPECT_EQ(manager.GetPackageFileType(), EPackageFileType::None);
+}
+
+TEST_F(Package, AnInterruptedDownloadIsResumedByTheNextStart) {
+  primary.Misbehave(kPackage, {.hold_after = 1000}, 1);
+  Start();
+  ASSERT_TRUE(PumpUntil([&] { return platform::FileSize(Stored("p.zip.tmp")) == 1000u; }));
+  manager.Terminate();
+  primary.Release();
+  Step(20);
+  EXPECT_THAT(Seen(), ElementsAre(GET_CUR_VERSION, HAVE_UPDATE, UPDATING));
+
+  primary.Misbehave(kPackage, {.cut_after = 500}, 1);
+  Run();
+  ExpectInstalled();
+  EXPECT_EQ(Last(HAVE_UPDATE).TotalSize, archive.size() - 1000);
+  EXPECT_EQ(std::pair(Last(UPDATING).NowSize, Last(UPDATING).TotalSize),
+            std::pair(archive.size(), archive.size()));
+  EXPECT_THAT(Asked(primary, kPackage), ElementsAre(kPackage, "PackageFiles/p.zip bytes=1000-",
+                                                    "PackageFiles/p.zip bytes=1500-"));
+}
+
+TEST_F(Package, OnlyTheRangeThatWasAskedForIsAppended) {
+  const std::tuple<const char*, support::Fault, size_t> cases[] = {
+      {"the whole file", {.ignore_range = true}, 1},
+      {"another range", {.range_from = 999}, 2},
+      {"no content", {.status = 204}, 2},
+      {"not modified", {.status = 304}, 2},
+      {"no such range", {.status = 416}, 2},
+  };
+  for (const auto& [what, fault, requests] : cases) {
+    SCOPED_TRACE(what);
+    const size_t before = Asked(primary, kPackage).size();
+    ForgetStoredFiles();
+    WriteFile(Stored("p.zip.tmp"), archive.substr(0, 1000));
+    primary.Misbehave(kPackage, fault, 1);
+    Run();
+    ExpectInstalled();
+    EXPECT_EQ(Last(UPDATING).NowSize, archive.size());
+    EXPECT_EQ(Asked(primary, "PackageFiles/p.zip").size() - before, requests);
+  }
+}
+
+TEST_F(Package, WhatAnEarlierRunLeftWholeIsNotDownloadedAgain) {
+  for (const char* name : {"p.zip.tmp", "p.zip"}) {
+    ForgetStoredFiles();
+    WriteFile(Stored(name), archive);
+    EXPECT_THAT(
+        Run(), ElementsAre(GET_CUR_VERSION, CONTINUE_UNZIP, START_UNZIP, UNZIPPING, UPDATE_FINISH));
+    ExpectInstalled();
+  }
+  EXPECT_THAT(Asked(primary, kPackage), IsEmpty());
+
+  ForgetStoredFiles();
+  WriteFile(Stored("p.zip"), "another package");
+  WriteFile(Stored("p.zip.tmp"), platform::Bytes(archive.size(), 'x'));
+  Run();
+  ExpectFailed();
+  Run();
+  ExpectInstalled();
+}
+
+TEST_F(Package, EachMirrorGetsFiveTriesFromTheFirstByte) {
+  primary.Misbehave(kPackage, {.cut_after = 1000});
+  backup.Misbehave(kPackage, {.status = 500}, 10);
+  Run();
+  ExpectFailed();
+  EXPECT_EQ(Asked(primary, kPackage), Lines(5, kPackage));
+  EXPECT_EQ(Asked(backup, kPackage), Lines(10, kPackage));
+  EXPECT_THAT(LinesWith("use backup url, tring again: "), SizeIs(2));
+  EXPECT_EQ(platform::FileSize(Stored("p.zip.tmp")), 1000u) << "kept for the next start";
+
+  Run();
+  ExpectInstalled();
+  EXPECT_EQ(Asked(backup, kPackage).back(), "PackageFiles/p.zip bytes=6000-");
+}
+
+TEST_F(Package, NoRetryIsSentOnceTheApplicationQuits) {
+  primary.Misbehave(kPackage, {.status = 500});
+  platform::Application::Quit();
+  Run();
+  ExpectFailed();
+  EXPECT_THAT(Asked(primary, kPackage), SizeIs(1));
+}
+
+TEST_F(Package, AWrongBodyIsNeverUnzipped) {
+  const std::tuple<const char*, support::Fault, size_t> cases[] = {
+      {"other bytes", {.body = platform::Bytes(archive.size(), 'x')}, 0},
+      {"too long", {.body = archive + "x"}, 0},
+      {"endless", {.endless = true}, 0},
+      {"too short", {.body = archive.substr(0, 1000)}, 1},
+  };
+  for (const auto& [what, fault, files_left] : cases) {
+    SCOPED_TRACE(what);
+    primary.Misbehave(kPackage, fault, 1);
+    Run();
+    ExpectFailed();
+    EXPECT_THAT(StoredFiles(), SizeIs(files_left));
+  }
+  entity.MD5 = platform::ToLower(entity.MD5);
+  List();
+  Run();
+  ExpectFailed();
+}
+
+TEST_F(Package, SizesBeyond32BitsStayWhole) {
+  entity.FileSize = int64_t{4097} << 20;
+  List();
+  go_ahead = false;
+  Start();
+  ASSERT_TRUE(PumpUntil([&] { return Saw(HAVE_UPDATE); }));
+  EXPECT_EQ(Last(HAVE_UPDATE).TotalSize, uint64_t{4097} << 20);
+
+  WriteFile(Stored("p.zip.tmp"), "");
+  std::filesystem::resize_file(Stored("p.zip.tmp"), uint64_t{4096} << 20);
+  go_ahead = true;
+  Run();
+  EXPECT_EQ(Last(HAVE_UPDATE).TotalSize, 1u << 20);
+  EXPECT_EQ(Asked(primary, kPackage).at(0), "PackageFiles/p.zip bytes=4294967296-");
+}
+
+TEST_F(Package, ItsNameCannotReachOtherFiles) {
+  WriteFile(Data("victim"), "kept");
+  WriteFile(Stored("ResSetting.json"), R"({"ResVersion": "1.0.0"})");
+  const Files before = StoredFiles();
+  for (const std::string& name : Lines{"../victim", Data("victim"), "", "x/../ResSetting.json"}) {
+    entity.FileName = name;
+    List();
+    EXPECT_THAT(Run(), ElementsAre(GET_CUR_VERSION, ERROR_OCCUR)) << name;
+    EXPECT_EQ(StoredFiles(), before) << name;
+  }
+}
+
+TEST_F(Package, AFailedUnzipKeepsTheOldVersion) {
+  Offer({{"ResSetting.json", R"({"ResVersion": "1.1.0"})"},
+         {"ResSetting.json.part/", ""},
+         {"UpdaterManifest.json", "the list"},
+         {"first", "1"},
+         {"../escaped", "2"}});
+  Run();
+  ExpectFailed("Local_Pre_12");
+  EXPECT_THAT(platform::ListFolder(Stored("")), ElementsAre("Bundles", "first", "p.zip"));
+  EXPECT_THAT(platform::ListFolder(Data("")), ElementsAre("Contents"));
+}
+
+TEST_F(Package, AFailedWriteIsAnErrorAndTheNextStartFinishes) {
+  {
+    const FileSizeLimit limit(200'000);
+    Run();
+  }
+  ExpectFailed();
+
+  platform::CreateFolders(Stored("ResSetting.json.part"));
+  Run();
+  ExpectFailed();
+  EXPECT_TRUE(Saw(UNZIPPING));
+
+  std::filesystem::remove(Stored("ResSetting.json.part"));
+  Run();
+  ExpectInstalled();
+}
+
+TEST_F(Package, AnyHandlerMayTerminateAndTheNextStartFinishes) {
+  for (const UpdateStatus status :
+       {GET_CUR_VERSION, HAVE_UPDATE, UPDATING, START_UNZIP, UNZIPPING}) {
+    SCOPED_TRACE(testing::PrintToString(status));
+    ForgetStoredFiles();
+    on_event = [&](const UpdatingEventArgs& event) {
+      if (event.Status == status) manager.Terminate();
+    };
+    Start();
+    ASSERT_TRUE(PumpUntil([&] { return Saw(status); }));
+    ASSERT_TRUE(PumpUntil([frames = 0]() mutable { return ++frames > 20; }));
+    EXPECT_EQ(Seen().back(), status);
+    EXPECT_EQ(InstalledVersion(), "1.0.0");
+    EXPECT_EQ(platform::FileExists(Stored("config")), status == UNZIPPING) << "an unzip goes on";
+
+    on_event = nullptr;
+    Run();
+    ExpectInstalled();
+  }
+}
+
+TEST_F(Package, APoorNetworkIsReportedOnce) {
+  DownloadSpeedMonitor monitor;
+  monitor.OnRequestStart();
+  uint64_t downloaded = 0;
+  const auto receive = [&](uint64_t kb, double seconds) {
+    Step(1, seconds);
+    monitor.OnProgress(downloaded += kb * 1024, 0);
+    return LinesWith("Poor Network DataLogMain").size();
+  };
+  EXPECT_EQ(receive(20'000, 1), 0u);
+  EXPECT_EQ(receive(10'000, 100), 0u);
+  EXPECT_EQ(receive(500, 0), 0u);
+  EXPECT_EQ(receive(240, 10), 1u);
+  EXPECT_EQ(receive(240, 10), 1u);
+}
+
+}  // namespace
+}  // namespace ZR

@@ -1,0 +1,189 @@
+#include <filesystem>
+
+#include "client/core/json_helper.h"
+#include "platform/base/digest.h"
+#include "platform/base/files.h"
+#include "platform/base/text.h"
+#include "tests/client/update/pipeline.h"
+
+namespace ZR {
+namespace {
+
+using enum UpdateStatus;
+using QVLib::JsonHelper;
+using support::Lines;
+using support::WriteFile;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::Key;
+using testing::SizeIs;
+
+class SingleFiles : public Pipeline {
+ protected:
+  /// Serves a bundle whose content is its hash, three times over.
+  UpdateFileEntity Bundle(const std::string& name, const std::string& hash) {
+    const platform::Bytes content = hash + hash + hash;
+    Serve("Bundles/" + hash, content);
+    return {EUpdateFileType::Bundle, name, std::ssize(content), platform::Md5::Of(content), hash};
+  }
+
+  UpdateFileEntity Config(const std::string& name, const platform::Bytes& content) {
+    ServeConfig(name, content);
+    return {EUpdateFileType::Config, name, std::ssize(content), "", "new"};
+  }
+
+  void Offer(std::vector<UpdateFileEntity> files) {
+    ServeConfig("UpdaterManifest.json", JsonHelper::Serialize(UpdaterManifest{
+                                            .ResManifestType = EResManifestType::MiniPackage,
+                                            .Version = "1.1.0",
+                                            .Files = std::move(files)}));
+  }
+
+  void OfferThree() { Offer({Bundle("a", "h1"), Bundle("b", "h2"), Bundle("c", "h3")}); }
+
+  UpdaterManifest SavedManifest() const {
+    return JsonHelper::Deserialize<UpdaterManifest>(
+               platform::ReadFile(Stored("UpdaterManifest.json")))
+        .value();
+  }
+
+  Lines Recorded() const {
+    const UpdaterManifest manifest = SavedManifest();
+    Lines files;
+    for (const auto& file : manifest.Files.value()) {
+      files.push_back(file.FileName + "=" + file.FileHash.value_or("none"));
+    }
+    return files;
+  }
+};
+
+TEST_F(SingleFiles, OnlyWhatChangedIsFetchedAndRecorded) {
+  WriteFile(
+      App("Contents/UpdaterManifest.json"),
+      JsonHelper::Serialize(UpdaterManifest{
+          .AppVersion = "2.0.0",
+          .TotalFileCount = 3,
+          .TotalFileSize = 21,
+          .Files = {{Bundle("same", "h1"), Bundle("changed", "old"), Bundle("gone", "h0")}}}));
+  Serve("Bundles/unhashed", "u");
+  Offer({Bundle("same", "h1"),
+         Bundle("changed", "h2"),
+         Bundle("changed", "twice"),
+         Config("sub/英 雄.txt", "text"),
+         {EUpdateFileType::ZIP, "unhashed", 1},
+         Config("ResSetting.json", R"({"ResVersion": "1.1.0"})"),
+         Config("UpdaterManifest.json", "")});
+  on_event = [&](const UpdatingEventArgs& event) {
+    EXPECT_EQ(InstalledVersion(), event.Status == UPDATE_FINISH ? "1.1.0" : "1.0.0");
+  };
+
+  EXPECT_THAT(Run(),
+              ElementsAre(GET_CUR_VERSION, HAVE_UPDATE, UPDATING, UPDATE_FINISH, UPDATE_FINISH));
+  EXPECT_EQ(std::pair(Last(HAVE_UPDATE).TotalSize, Last(UPDATING).NowSize), std::pair(11ul, 11ul));
+  EXPECT_EQ(Last(HAVE_UPDATE).Msg, "1.1.0");
+  EXPECT_THAT(Asked(primary, "Bundles"), ElementsAre("Bundles/h2", "Bundles/unhashed"));
+  EXPECT_THAT(Asked(primary, "1.1.0/UpdaterManifest.json"), SizeIs(1));
+  EXPECT_THAT(StoredFiles(), ElementsAre(testing::Pair("Bundles/changed", "h2h2h2"),
+                                         Key("Bundles/unhashed"), Key("ResSetting.json"),
+                                         Key("UpdaterManifest.json"), Key("sub/英 雄.txt")));
+  EXPECT_THAT(Recorded(), ElementsAre("same=h1", "changed=h2", "gone=h0", "sub/英 雄.txt=new",
+                                      "unhashed=none"));
+  const UpdaterManifest saved = SavedManifest();
+  EXPECT_EQ(std::tie(saved.Version, saved.AppVersion, saved.TotalFileCount, saved.TotalFileSize),
+            std::tuple("1.1.0", "2.0.0", 5, 23));
+  EXPECT_EQ(saved.ResManifestType, EResManifestType::MiniPackage);
+  EXPECT_THAT(LinesWith("[ERROR]"), IsEmpty());
+}
+
+TEST_F(SingleFiles, ABadTryMovesOnAndTheNextFileStartsAtTheFirstMirror) {
+  UpdateFileEntity checked = Bundle("a", "h1"), unchecked = Bundle("b", "h2");
+  checked.MD5 = platform::ToUpper(checked.MD5);
+  unchecked.MD5 = "";
+  Offer({checked, unchecked});
+  primary.Misbehave("1.1.0/UpdaterManifest.json", {.status = 500});
+  primary.Misbehave("Bundles/h1", {.body = "tampered"});
+  primary.Misbehave("Bundles/h2", {.status = 304}, 1);
+  primary.Misbehave("Bundles/h2", {.cut_after = 2}, 1);
+
+  EXPECT_EQ(Run().back(), UPDATE_FINISH);
+  EXPECT_THAT(Asked(primary, "Bundles/h1"), SizeIs(5));
+  EXPECT_THAT(Asked(primary, "Bundles/h2"), SizeIs(3));
+  EXPECT_THAT(Asked(backup, ""), ElementsAre("1.1.0/UpdaterManifest.json", "Bundles/h1"));
+  EXPECT_EQ(StoredFiles()["Bundles/a"] + StoredFiles()["Bundles/b"], "h1h1h1h2h2h2");
+}
+
+TEST_F(SingleFiles, WhatWasStoredBeforeAFailureIsNotFetchedAgain) {
+  OfferThree();
+  for (support::Mirror* mirror : {&primary, &backup})
+    mirror->Misbehave("Bundles/h2", {.status = 404});
+  EXPECT_THAT(Run(), ElementsAre(GET_CUR_VERSION, HAVE_UPDATE, UPDATING, ERROR_OCCUR));
+  EXPECT_THAT(Recorded(), ElementsAre("a=h1"));
+
+  primary.Behave();
+  platform::CreateFolders(Stored("Bundles/c/in the way"));
+  EXPECT_THAT(Run(), ElementsAre(GET_CUR_VERSION, HAVE_UPDATE, UPDATING, ERROR_OCCUR));
+  EXPECT_THAT(Recorded(), ElementsAre("a=h1", "b=h2"));
+  EXPECT_EQ(InstalledVersion(), "1.0.0");
+
+  std::filesystem::remove_all(Stored("Bundles/c"));
+  EXPECT_EQ(Run().back(), UPDATE_FINISH);
+  EXPECT_THAT(Asked(primary, "Bundles/h1"), SizeIs(1));
+}
+
+TEST_F(SingleFiles, ARecordThatCannotBeSavedIsNeverAFinishedUpdate) {
+  OfferThree();
+  for (const char* obstacle : {"UpdaterManifest.json.part", "ResSetting.json.part"}) {
+    platform::CreateFolders(Stored(obstacle));
+    EXPECT_THAT(Run(), ElementsAre(GET_CUR_VERSION, HAVE_UPDATE, UPDATING, ERROR_OCCUR))
+        << obstacle;
+    EXPECT_EQ(manager.CurVersion(), "1.0.0");
+    std::filesystem::remove(Stored(obstacle));
+  }
+  EXPECT_THAT(Run(), ElementsAre(GET_CUR_VERSION, NO_UPDATE));
+  EXPECT_EQ(InstalledVersion(), "1.1.0");
+}
+
+TEST_F(SingleFiles, TerminateSavesTheProgressAndRaisesNothing) {
+  OfferThree();
+  on_event = [&](const UpdatingEventArgs& event) {
+    if (event.Status == UPDATING && event.NowSize > 12) manager.Terminate();
+  };
+  Start();
+  ASSERT_TRUE(PumpUntil([&] { return platform::FileExists(Stored("UpdaterManifest.json")); }));
+  const size_t raised = events.size();
+  ASSERT_TRUE(PumpUntil([frames = 0]() mutable { return ++frames > 20; }));
+  EXPECT_EQ(events.size(), raised);
+  EXPECT_THAT(Recorded(), ElementsAre("a=h1", "b=h2"));
+  EXPECT_THAT(StoredFiles(), SizeIs(3));
+}
+
+TEST_F(SingleFiles, ADamagedLocalManifestCountsAsEmpty) {
+  OfferThree();
+  WriteFile(Stored("UpdaterManifest.json"), R"({"Files": [{"FileName": "a", "FileHash": "h1"}, )");
+  EXPECT_EQ(Run().back(), UPDATE_FINISH);
+  EXPECT_THAT(Asked(primary, "Bundles"), SizeIs(3));
+}
+
+TEST_F(SingleFiles, ABadEntryEndsItBeforeAnythingIsFetched) {
+  UpdateFileEntity negative = Bundle("n", "h"), huge = Bundle("huge", "h");
+  negative.FileSize = -1;
+  huge.FileSize = INT64_MAX;
+  for (const auto& bad : {Bundle("../ResSetting.json", "h"), Config("../escaped", "x"),
+                          Bundle(Data("escaped"), "h"), Bundle("", "h"), negative, huge}) {
+    Offer({Bundle("a", "h1"), bad});
+    EXPECT_THAT(Run(), ElementsAre(GET_CUR_VERSION, ERROR_OCCUR)) << bad.FileName;
+    EXPECT_THAT(StoredFiles(), IsEmpty());
+  }
+}
+
+TEST_F(SingleFiles, SizesBeyond32BitsStayWhole) {
+  UpdateFileEntity large = Bundle("a", "h1");
+  large.FileSize = int64_t{4097} << 20;
+  Offer({large, Bundle("b", "h2")});
+  Run();
+  EXPECT_EQ(Last(HAVE_UPDATE).TotalSize, (uint64_t{4097} << 20) + 6);
+  EXPECT_EQ(Last(UPDATING).NowSize, Last(HAVE_UPDATE).TotalSize);
+}
+
+}  // namespace
+}  // namespace ZR
