@@ -43,8 +43,14 @@ class Event {
 
   /// An exception from a handler reaches the caller, and the handlers after it are not called.
   void operator()(Args... args) const {
+    ForEach([&](const Handler& handler) { handler(args...); });
+  }
+
+  /// A raise in which `call` makes each handler's call.
+  template <class Call>
+  void ForEach(Call call) const {
     for (const auto& subscription : Snapshot()) {
-      if (subscription->active) subscription->handler(args...);
+      if (subscription->active) call(subscription->handler);
     }
   }
 
