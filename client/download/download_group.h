@@ -1,0 +1,98 @@
+#pragma once
+
+#include <any>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/download/download_types.h"
+
+namespace QVLib {
+
+class DownloadGroup;
+
+/// One file of a group.
+struct DownloadEntity {
+  /// Its owner.
+  DownloadGroup* Group = nullptr;
+
+  /// The bundle's own name, under which it is stored.
+  std::string FileName;
+  EDownloadStatus Status = EDownloadStatus::Pending;
+
+  /// The times it could not be fetched from any mirror, or not be stored.
+  int32_t FailureCounter = 0;
+
+  /// From the manifest; 1 when that does not list the file.
+  int64_t RawFileSize = 0;
+};
+
+/// One caller who waits for a group. A pooled record.
+struct AsyncDownloadedCallback {
+  ResDownloadFinishedCallback OnDownloadFinishedEvent;
+  std::any UserData;
+
+  void Reset() { *this = {}; }
+};
+
+/// The missing files of one request. The downloader fills and changes it; others may read it, also
+/// after the downloader has dropped it.
+class DownloadGroup {
+ public:
+  DownloadGroup() = default;
+  DownloadGroup(const DownloadGroup&) = delete;
+  DownloadGroup& operator=(const DownloadGroup&) = delete;
+
+  /// Whether a change of status waits for the current file to end, and which.
+  bool IsInStatusTransition() const { return m_bInStatusTransition; }
+  void SetIsInStatusTransition(bool value) { m_bInStatusTransition = value; }
+  EDownloadStatus NextTransitionStatus() const { return m_NextTransitionStatus; }
+  void SetNextTransitionStatus(EDownloadStatus value) { m_NextTransitionStatus = value; }
+
+  /// Changes the status, and answers whether the change has to wait, as it does while the group is
+  /// `Downloading`. Nothing but `ResumeGroup` replaces a waiting `Stop`.
+  bool TransitionGroupStatus(EDownloadStatus newStatus);
+
+  /// Makes the waiting change, if there is one.
+  void FinishTransition();
+
+  /// Turns a `Stop`, waiting or made, into `Pending`.
+  void ResumeGroup();
+
+  std::string GroupId;
+  EDownloadStatus Status = EDownloadStatus::Pending;
+  std::vector<DownloadEntity> Entities;
+
+  /// The entity being fetched, or fetched last.
+  int32_t CurrentEntityIndex = 0;
+  std::vector<std::shared_ptr<AsyncDownloadedCallback>> CallbackList;
+  int64_t TotalFileSize = 0;
+
+  /// A fetched file counts with its real length, so this may pass `TotalFileSize`.
+  int64_t TotalDownloadSize = 0;
+  ResDownloadProgressCallback OnDownloadProgressEvent;
+
+  /// The passes that ended with a file missing.
+  int32_t FailureCounter = 0;
+
+ private:
+  friend class ExtraResourceDownloader;
+
+  void AddEntity(const std::string& fileName, int64_t rawFileSize);
+  bool IsStopWaiting() const;
+
+  /// The index of the first entity that is not `Success`, and of the first that is `Pending`; the
+  /// number of entities when there is none.
+  size_t FirstUnfinished();
+  size_t FirstPending();
+
+  bool m_bInStatusTransition = false;
+  EDownloadStatus m_NextTransitionStatus = EDownloadStatus::Pending;
+
+  // The two searches go on where they ended: a group may be restarted once for each of its files.
+  size_t m_nFirstUnfinished = 0;
+  size_t m_nFirstPending = 0;
+};
+
+}  // namespace QVLib
