@@ -1,0 +1,50 @@
+#include "client/download/download_group.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+using enum QVLib::EDownloadStatus;
+
+TEST(DownloadGroup, AChangeWaitsForTheEndOfTheFileOnlyWhileDownloading) {
+  const std::optional<QVLib::EDownloadStatus> resume;
+  const struct {
+    QVLib::EDownloadStatus from;
+    std::vector<std::optional<QVLib::EDownloadStatus>> asked;
+    QVLib::EDownloadStatus to;
+  } cases[] = {
+      {Downloading, {Pause}, Pause},
+      {Downloading, {Pause, Failure}, Failure},
+      {Downloading, {Stop, Pause}, Stop},
+      {Downloading, {Stop, resume}, Pending},
+      {Downloading, {Pause, resume}, Pause},
+      {Downloading, {resume}, Downloading},
+      {Pending, {Failure}, Failure},
+      {Pending, {Stop, resume}, Pending},
+      {Pause, {resume}, Pause},
+      {Failure, {resume}, Failure},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(&each - cases);
+    QVLib::DownloadGroup group;
+    group.Status = each.from;
+    // As an earlier, finished transition leaves it.
+    group.SetNextTransitionStatus(Stop);
+    const bool waits = each.from == Downloading;
+    for (const auto& status : each.asked) {
+      if (status) {
+        EXPECT_EQ(group.TransitionGroupStatus(*status), waits);
+      } else {
+        group.ResumeGroup();
+      }
+    }
+    EXPECT_EQ(group.Status, waits ? Downloading : each.to);
+    group.FinishTransition();
+    EXPECT_EQ(group.Status, each.to);
+    EXPECT_FALSE(group.IsInStatusTransition());
+  }
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+#include <filesystem>
+
+#include "platform/base/files.h"
+#include "tests/client/download/on_demand.h"
+
+namespace {
+
+using enum QVLib::EDownloadStatus;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::Key;
+using testing::Pair;
+using testing::SizeIs;
+
+class DownloadScheduler : public OnDemand {
+ protected:
+  const auto& List(Prority prority) const {
+    return downloader.DownloadGroups()[static_cast<size_t>(prority)];
+  }
+};
+
+TEST_F(DownloadScheduler, AWrongBodyIsNeverStoredAndTheNextMirrorGetsItsTurn) {
+  Start();
+  primary.Serve("Bundles/a", "the page of a captive portal");
+  backup.Serve("Bundles/a", remote["a"].File());
+  Request("ab");
+  AwaitEnds(1);
+  EXPECT_EQ(Asked(primary), std::string(12, 'a') + "b");
+  EXPECT_EQ(Asked(backup), "a");
+  EXPECT_THAT(Stored(), ElementsAre(Pair("a", remote["a"].File()), Key("b")));
+}
+
+TEST_F(DownloadScheduler, AMoreUrgentGroupTakesOverAtTheEndOfAFile) {
+  Start();
+  const auto slow = Request("abcd", Prority::Low);
+  RunIntoFile("b");
+  Request("f", Prority::Low);
+  Request("e", Prority::High, [&] { EXPECT_EQ(slow->Status, Pause); });
+  downloader.OnUpdate();
+  EXPECT_EQ(downloader.CurrentGroup(), slow);
+  primary.Release();
+  AwaitEnds(3);
+  EXPECT_EQ(Asked(primary), "abecdf");
+  EXPECT_THAT(ends, ElementsAre("e", "abcd", "f"));
+}
+
+TEST_F(DownloadScheduler, AFailedGroupSinksOneListAPassAndRetriesOnlyWhatIsMissing) {
+  Start();
+  primary.Remove("Bundles/b");
+  const auto group = Request("abc", Prority::High);
+  AwaitStatus(group, Failure);
+  EXPECT_EQ(Asked(primary), "a" + std::string(12, 'b') + "c");
+  EXPECT_EQ(Asked(backup), std::string(12, 'b'));
+  EXPECT_EQ(group->Entities[1].FailureCounter, 1);
+
+  int passes = 1;
+  for (const Prority prority : {Prority::Middle, Prority::Low, Prority::Low}) {
+    downloader.OnUpdate();
+    EXPECT_THAT(List(prority), ElementsAre(group));
+    AwaitStatus(group, Failure);
+    EXPECT_EQ(group->FailureCounter, ++passes);
+  }
+  EXPECT_THAT(ends, IsEmpty());
+
+  // At the bottom, it goes behind those who have waited.
+  Request("d", Prority::Low);
+  primary.Serve("Bundles/b", remote["b"].File());
+  AwaitEnds(2);
+  EXPECT_THAT(ends, ElementsAre("d", "abc"));
+  EXPECT_THAT(Asked(primary), testing::EndsWith("c" + std::string(36, 'b') + "db"));
+}
+
+TEST_F(DownloadScheduler, AStoppedGroupEndsItsFileAndIsPassedByUntilResumed) {
+  Start();
+  const auto group = Request("ab");
+  const auto stopIn = [&](const std::string& file) {
+    RunIntoFile(file);
+    downloader.PauseDownloadGroup(group);
+    primary.Release();
+    AwaitStatus(group, Stop);
+    EXPECT_TRUE(Stored().contains(file));
+  };
+  stopIn("a");
+  Request("c");
+  AwaitEnds(1);
+
+  downloader.ResumeDownloadGroup(group);
+  stopIn("b");
+  downloader.OnUpdate();
+  EXPECT_THAT(ends, ElementsAre("c"));
+  downloader.ResumeDownloadGroup(group);
+  AwaitEnds(2);
+  EXPECT_EQ(Asked(primary), "acb");
+}
+
+TEST_F(DownloadScheduler, TheGameCanHoldANewGroupAndFailARunningOne) {
+  Start();
+  downloader.AutoActiveOtherDownloadGroupWhenCreate = false;
+  const auto group = Request("ab");
+  downloader.OnUpdate();
+  EXPECT_EQ(group->Status, Stop);
+  downloader.ResumeDownloadGroup(group);
+  RunIntoFile("a");
+  downloader.FailureDownloadGroup(group);
+  primary.Release();
+  RunIntoFile("b");
+  EXPECT_THAT(List(Prority::Middle), ElementsAre(group));
+}
+
+TEST_F(DownloadScheduler, AFileThatCannotBeStoredFailsAndThePassGoesOn) {
+  const std::string absolute = Data("absolute");
+  WriteManifest(
+      {Listed("../outside"), Listed(absolute), Listed("empty"), Listed("a"), Listed("b")});
+  Start();
+  primary.Misbehave("Bundles/empty", {.status = 304});
+  primary.Misbehave("Bundles/a", {});
+  primary.Misbehave("Bundles/b", {});
+  primary.Misbehave({.body = "anything"});
+  std::filesystem::create_directories(Data("Contents/Bundles/a/in the way"));
+
+  const auto group = downloader.DefaultDownloadGroup();
+  AwaitStatus(group, Failure);
+  std::vector<QVLib::EDownloadStatus> statuses;
+  for (const auto& entity : group->Entities) statuses.push_back(entity.Status);
+  EXPECT_THAT(statuses, ElementsAre(Failure, Failure, Failure, Failure, Success));
+  EXPECT_THAT(support::FilesIn(Data("")), ElementsAre(Key(testing::EndsWith("Bundles/b"))));
+  EXPECT_EQ(Asked(primary), "emptyab");
+  EXPECT_THAT(LinesWith("[ERROR]"), SizeIs(3));
+
+  // It can never succeed, yet it neither floods the log nor keeps others waiting.
+  ASSERT_TRUE(RunUntil([&] { return group->FailureCounter > 10; }));
+  Request("c", Prority::Low);
+  primary.Behave();
+  AwaitEnds(1);
+  EXPECT_THAT(LinesWith("[ERROR]"), SizeIs(3));
+}
+
+TEST_F(DownloadScheduler, AFileThatVanishesBeforeItsGroupEndsIsFetchedAgain) {
+  Start();
+  Request("ab");
+  RunIntoFile("b");
+  platform::RemoveFile(Data("Contents/Bundles/a"));
+  primary.Release();
+  AwaitEnds(1);
+  EXPECT_THAT(Stored(), ElementsAre(Key("a"), Key("b")));
+}
+
+TEST_F(DownloadScheduler, AHundredThousandPresentFilesArePassedWithinOneCall) {
+  // Without an app file list every bundle counts as shipped, but an entry of unknown type is
+  // queued.
+  std::vector<QVLib::ResourceFile> files;
+  for (int i = 0; i < 100'000; ++i) files.push_back({.FileName = std::to_string(i), .FileSize = 2});
+  WriteManifest(std::move(files));
+  ResourceManager::Instance().Initialize();
+  downloader.Initialize(mirrors);
+  downloader.OnUpdate();
+  EXPECT_EQ(downloader.DefaultDownloadGroup()->Status, Success);
+  EXPECT_EQ(downloader.DefaultDownloadGroup()->TotalDownloadSize, 200'000);
+}
+
+TEST_F(DownloadScheduler, ABundleBeyondTheUsualBodyLimitArrivesWhenTheManifestGivesItsSize) {
+  const uint64_t size = platform::HttpOptions::kDefaultBodyLimit + 1;
+  WriteManifest({Listed("large", size)});
+  Start();
+  primary.Serve("Bundles/large", platform::Bytes(size, 'x'));
+  const auto group = downloader.DefaultDownloadGroup();
+  ASSERT_TRUE(RunUntil([&] { return group->Status == Success || group->Status == Failure; }));
+  EXPECT_EQ(platform::FileSize(Data("Contents/Bundles/large")), size);
+}
+
+}  // namespace
