@@ -78,7 +78,8 @@ void FromJson(const Json& json, T& value) {
   } else if constexpr (requires { value.ReadJson(json); }) {
     value.ReadJson(json);
   } else if constexpr (Optional<T>) {
-    FromJson(json, value.emplace());
+    // Not `emplace()`, which Clang refuses for a record nested in the class that holds it.
+    FromJson(json, value.emplace(typename T::value_type()));
   } else if constexpr (List<T>) {
     value.clear();
     value.reserve(json.AsArray().size());
