@@ -1,0 +1,108 @@
+#include <CLI/CLI.hpp>
+#include <fmt/core.h>
+
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
+#include "client/core/json_helper.h"
+#include "client/settings/game_settings.h"
+#include "client/update/update_manager.h"
+#include "platform/base/files.h"
+#include "platform/device/console.h"
+#include "sample/server/handshake.h"
+#include "sample/server/mirror_server.h"
+#include "sample/server/port.h"
+
+namespace sample {
+namespace {
+
+using QVLib::JsonHelper;
+using ZR::UpdateManager;
+
+constexpr const char* kShippedVersion = "1.0.0";
+constexpr const char* kNewestVersion = "1.1.0";
+
+struct Options {
+  std::string scenario = "package";
+  std::string sample = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "../sample";
+  std::string settings_to_write;
+  unsigned pace = 3072;
+};
+
+MirrorServer::Site SiteFor(const Options& options) {
+  MirrorServer::Site site{.folder = options.sample + "/mirror", .kib_per_second = options.pace};
+  const auto replace = [&](const char* name, const auto& record) {
+    site.overrides[fmt::format("{}/{}", kNewestVersion, name)] = JsonHelper::Serialize(record);
+  };
+  if (options.scenario == "files") {
+    ZR::PackageUpdaterManifest no_packages;
+    no_packages.Files.emplace();
+    replace(UpdateManager::PACKAGE_UDAPTER_MANIFEST_FILENAME, no_packages);
+  } else if (options.scenario == "outdated") {
+    replace(UpdateManager::APPSETTING_FILENAME, ZR::AppSetting{"2.0.0"});
+  }
+  return site;
+}
+
+// The number after the last colon.
+int PortOf(const std::string& url) { return std::stoi(url.substr(url.rfind(':') + 1)); }
+
+void Announce(const Options& options, ZR::GameSettings settings, int mirror_port, int login_port) {
+  settings.URL_Resource = MirrorServer::RootUrl(mirror_port);
+  settings.URL_LoginServer_Port = settings.URL_ReviewServer_Port = login_port;
+  platform::Console::Info(fmt::format("Scenario {}: mirror {}, login server {}:{}",
+                                      options.scenario, settings.URL_Resource, kLoopback,
+                                      login_port));
+  if (options.settings_to_write.empty()) return;
+  platform::ReplaceFile(options.settings_to_write, JsonHelper::Serialize(settings, true));
+}
+
+// There is nothing to save, so any signal may end it.
+[[noreturn]] void Serve(const Options& options) {
+  const auto settings = JsonHelper::Deserialize<ZR::GameSettings>(
+                            platform::ReadFile(options.sample + "/app/Contents/GameSettings.txt"))
+                            .value();
+  const bool free_ports = !options.settings_to_write.empty();
+  const int mirror_port = free_ports ? 0 : PortOf(settings.URL_Resource);
+  const Port login(free_ports ? 0 : settings.URL_LoginServer_Port);
+
+  if (options.scenario == "offline") {
+    const Port mirror(mirror_port);
+    Announce(options, settings, mirror.Number(), login.Number());
+    for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+  }
+
+  MirrorServer mirror(SiteFor(options), mirror_port);
+  login.Listen();
+  Announce(options, settings, mirror.Port(), login.Number());
+  const std::jthread serving([&] { mirror.Serve(); });
+  const std::string root_url = MirrorServer::RootUrl(mirror.Port());
+  const std::string version = options.scenario == "current" ? kShippedVersion : kNewestVersion;
+  for (;;) std::thread(AnswerHandshake, login.Accept(), root_url, version).detach();
+}
+
+}  // namespace
+}  // namespace sample
+
+int main(int argc, char** argv) {
+  sample::Options options;
+  CLI::App app("The sample's mirror and login server, on loopback.", "foyer-sample-server");
+  app.add_option("scenario", options.scenario)
+      ->check(CLI::IsMember({"package", "files", "current", "outdated", "offline"}))
+      ->capture_default_str();
+  app.add_option("--sample", options.sample, "Holds app/ and mirror/; default: the built sample")
+      ->check(CLI::ExistingDirectory);
+  app.add_option("--pace", options.pace, "KiB a second; 0 is no limit")->capture_default_str();
+  app.add_option("--free-ports", options.settings_to_write,
+                 "Take free ports instead of the package's, and when ready write the game "
+                 "settings that lead to them to this file");
+  CLI11_PARSE(app, argc, argv);
+
+  try {
+    sample::Serve(options);
+  } catch (const std::exception& error) {
+    std::cerr << "foyer-sample-server: " << error.what() << '\n';
+    return 1;
+  }
+}
