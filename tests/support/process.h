@@ -17,6 +17,7 @@ class Process {
   explicit Process(const std::vector<std::string>& command);
   ~Process();
 
+  pid_t Id() const { return id_; }
   void Signal(int signal) const;
   bool IsRunning();
 
