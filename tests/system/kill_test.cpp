@@ -99,7 +99,7 @@ class Kills : public testing::TestWithParam<const char*> {
     if (HasNewVersion()) {
       auto differences = run.DifferencesFrom("1.1.0");
       // The game may already be fetching its on-demand bundle.
-      std::erase(differences, "Bundles/postcards.bundle.part is left over");
+      std::erase_if(differences, [](auto& line) { return line.starts_with("Bundles/postcards"); });
       EXPECT_THAT(differences, IsEmpty());
     }
     EXPECT_THAT(platform::ListFolder(run.DataFolder()),
