@@ -36,9 +36,11 @@ class Event {
   }
 
   void Clear() {
+    // The handlers go after the lock does: what they hold may unsubscribe as it is destroyed.
+    Subscriptions cleared;
     const std::lock_guard lock(mutex_);
     for (const auto& subscription : subscriptions_) subscription->active = false;
-    subscriptions_.clear();
+    subscriptions_.swap(cleared);
   }
 
   /// An exception from a handler reaches the caller, and the handlers after it are not called.

@@ -18,7 +18,10 @@ struct FrameState {
 };
 
 void RunTasks(FrameStep step) {
-  for (const auto& [task_step, task] : Immortal<FrameState>().tasks) {
+  const auto& tasks = Immortal<FrameState>().tasks;
+  // By index: a task may load a module that brings tasks of its own.
+  for (size_t i = 0; i < tasks.size(); ++i) {
+    const auto [task_step, task] = tasks[i];
     if (task_step == step) RunGuarded(task);
   }
 }

@@ -1,9 +1,11 @@
 #include "platform/world/routine.h"
 
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
+#include "platform/base/delegate.h"
 #include "platform/base/immortal.h"
 #include "platform/device/console.h"
 #include "platform/world/clock.h"
@@ -59,7 +61,8 @@ struct Routine::State {
   bool stepping = false;
   bool stopped = false;
 
-  std::function<bool()> is_over;
+  // A delegate, which outlives its call when that stops the routine.
+  Delegate<bool()> is_over;
   bool waits_for_end_of_frame = false;
   uint64_t waiting_since = 0;
 };
@@ -82,7 +85,14 @@ void ResumeRoutines(IsDue is_due) {
   const auto& routines = Immortal<Hosted>().routines;
   for (size_t i = 0, count = routines.size(); i < count; ++i) {
     const auto routine = routines[i];
-    if (routine->frame && routine->host && is_due(routine->Innermost())) StepHosted(*routine);
+    if (!routine->frame || !routine->host) continue;
+    std::optional<bool> due;
+    RunGuarded([&] { due = is_due(routine->Innermost()); });
+    if (!due.has_value()) {
+      routine->Stop();
+    } else if (*due) {
+      StepHosted(*routine);
+    }
   }
 }
 
@@ -117,7 +127,10 @@ bool Routine::IsRunning() const {
 void Routine::await_suspend(Frame awaiting) const {
   if (!state_) throw std::logic_error("there is no routine to await");
   state_->MarkStarted();
-  awaiting.promise().state->awaited = state_;
+  State& routine = *awaiting.promise().state;
+  routine.awaited = state_;
+  // Or its last wait would be asked again when the awaited routine is stopped.
+  routine.is_over = nullptr;
 }
 
 void Routine::await_resume() const {

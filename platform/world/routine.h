@@ -60,6 +60,7 @@ class Wait {
  public:
   /// Until `is_over` says so, asked once a frame from the next one on. Make it in an ordinary
   /// function: GCC 12 mishandles the captures of a lambda written inside a `co_await` expression.
+  /// An exception from it is an error line and stops the routine.
   explicit Wait(std::function<bool()> is_over) : is_over_(std::move(is_over)) {}
 
   bool await_ready() const { return false; }

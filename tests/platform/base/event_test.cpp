@@ -43,5 +43,16 @@ TEST(Event, HandlersMayChangeTheListAndDestroyTheEvent) {
   EXPECT_EQ(std::tuple(removed.count, added.count, last.count), std::tuple(0, 1, 2));
 }
 
+TEST(Event, WhatAClearedHandlerHeldMayUnsubscribeAsItGoes) {
+  Event<> event;
+  bool gone = false;
+  event += [held = std::shared_ptr<void>(nullptr, [&](void*) {
+              event -= [] {};
+              gone = true;
+            })] {};
+  event.Clear();
+  EXPECT_TRUE(gone);
+}
+
 }  // namespace
 }  // namespace platform

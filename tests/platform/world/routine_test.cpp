@@ -44,6 +44,14 @@ class Routines : public support::Sandbox {
     Note("later");
   }
 
+  Routine Until(std::function<bool()> is_over, Routine then = {}) {
+    const std::shared_ptr<void> local(nullptr, [this](void*) { Note("unwound"); });
+    Wait wait(std::move(is_over));
+    co_await wait;
+    if (then != Routine()) co_await then;
+    Note("over");
+  }
+
   Ref<Component> host = SceneObject::Create("host")->AddComponent<Component>();
   support::Lines trace;
 };
@@ -85,6 +93,37 @@ TEST_F(Routines, EndWhenStoppedOrWithTheirHost) {
   host->Owner()->DestroyNow();
   Step(3);
   EXPECT_THAT(trace, ElementsAre("unwound0", "unwound1"));
+}
+
+TEST_F(Routines, AConditionMayThrowOrStopItsRoutine) {
+  host->StartRoutine(Until([]() -> bool { throw std::runtime_error("boom"); }));
+  Routine routine;
+  routine = host->StartRoutine(Until([&, word = std::string(100, 'x')] {
+    routine.Stop();
+    return word.back() == 'x';
+  }));
+  Step(2);
+  EXPECT_THAT(trace, ElementsAre("unwound1", "unwound1"));
+  EXPECT_THAT(Errors(), ElementsAre("boom"));
+}
+
+TEST_F(Routines, StoppingAnAwaitedRoutineDoesNotBringBackAnEarlierWait) {
+  const Routine inner = Inner([] {});
+  host->StartRoutine(Until([] { return Clock::FrameCount() == 1; }, inner));
+  Step();
+  inner.Stop();
+  Step();
+  EXPECT_THAT(trace, ElementsAre("unwound1", "over2", "unwound2"));
+}
+
+TEST_F(Routines, AModuleLoadedFromAFrameTaskMayAddItsOwn) {
+  static int runs = 0;
+  FrameTask(FrameStep::Http, [] {
+    for (int i = 0; i < 100; ++i) FrameTask(FrameStep::Tweens, [] { ++runs; });
+  });
+  FrameTask(FrameStep::Http, [] { ++runs; });
+  Step();
+  EXPECT_EQ(runs, 101);
 }
 
 }  // namespace
