@@ -17,9 +17,10 @@ using QVLib::QVLogger;
 
 std::shared_ptr<PackageUpdater> PackageUpdater::Create(
     const QVLib::ServerAddressGroup& serverAddresses, PackageFileEntity packageFileEntity,
-    FinishCallback onFinishCallback) {
+    FinishCallback onFinishCallback, std::weak_ptr<PackageUpdater>* early) {
   const std::shared_ptr<PackageUpdater> updater(new PackageUpdater(
       serverAddresses, std::move(packageFileEntity), std::move(onFinishCallback)));
+  if (early) *early = updater;
   updater->RunStep(EventId::GAME_CLIENT_UPDATE_ERR_DOWN, [&] { updater->OnPrepareFrame(); });
   return updater;
 }
@@ -43,7 +44,7 @@ void PackageUpdater::OnPrepareFrame() {
   if (downloaded && *downloaded >= PackageSize()) {
     QVLogger::Log("存在完整的缓存压缩包,开始解压:" + name);
     RaiseUpdateEvent(UpdateStatus::CONTINUE_UNZIP);
-    PrepareProcessUnzip();
+    if (m_bActivate) PrepareProcessUnzip();
   } else if (downloaded) {
     QVLogger::Log("断点续传，请求下载资源包: " + name);
     Announce(EDownloadType::Resume, PackageSize() - *downloaded);
@@ -54,7 +55,7 @@ void PackageUpdater::OnPrepareFrame() {
     ReportUpdateStep(EventId::GAME_CLIENT_UPDATE_BEGIN_UNZIP);
     QVLogger::Log("存在未解压的压缩包,开始解压:" + name);
     RaiseUpdateEvent(UpdateStatus::CONTINUE_UNZIP);
-    HandleUnzipExpensionRes();
+    if (m_bActivate) HandleUnzipExpensionRes();
   }
 }
 
@@ -84,6 +85,11 @@ void PackageUpdater::StartUpdating() {
 void PackageUpdater::Terminate() {
   m_bActivate = false;
   OnFinishHandlePackageRes(true, false);
+}
+
+void PackageUpdater::Abandon() {
+  m_bAbandoned = true;
+  Terminate();
 }
 
 void PackageUpdater::OnFinishHandlePackageRes(bool bSuccess, bool callback) {

@@ -31,16 +31,21 @@ class PackageUpdater final : public IUnzipCallback,
   static constexpr size_t DOWNLOIAD_STREAM_FRAGMENT_SIZE = 131072;
 
   /// Starts at once: `HAVE_UPDATE`, the unzip of a package that is already here, or a failure and
-  /// with it the callback, all come before this returns.
+  /// with it the callback, all come before this returns. `early` is set before any of them, so
+  /// that a handler can stop the updater.
   static std::shared_ptr<PackageUpdater> Create(const QVLib::ServerAddressGroup& serverAddresses,
                                                 PackageFileEntity packageFileEntity,
-                                                FinishCallback onFinishCallback);
+                                                FinishCallback onFinishCallback,
+                                                std::weak_ptr<PackageUpdater>* early = nullptr);
 
   /// The go-ahead after `HAVE_UPDATE`. At any other time it does nothing.
   void StartUpdating();
 
   /// Stops without an event or the callback. An unzip that is running goes on to its usual end.
   void Terminate();
+
+  /// `Terminate`, but a running unzip writes and reports nothing more, and leaves the package.
+  void Abandon();
 
   /// The one exit; a failure raises `ERROR_OCCUR`.
   void OnFinishHandlePackageRes(bool bSuccess, bool callback);
@@ -104,6 +109,7 @@ class PackageUpdater final : public IUnzipCallback,
   std::string m_PackagePath;
   FinishCallback m_OnFinishCallback;
   bool m_bActivate = true;
+  bool m_bAbandoned = false;
   bool m_bAwaitsGoAhead = false;
   bool m_bHeldBackManifest = false;
 

@@ -76,6 +76,7 @@ void PackageUpdater::HandleUnzipExpensionRes() {
 }
 
 void PackageUpdater::OnProgressUnzip(const ZipEntry&, int nIndex) {
+  if (m_bAbandoned) return;
   QVLogger::Log(fmt::format("Unzip Progress: {} / {}", nIndex, m_CurPackageFileEntity.FileCount));
   EventArgs().NowSize = nIndex;
   EventArgs().TotalSize = std::max(m_CurPackageFileEntity.FileCount, 0);
@@ -85,7 +86,7 @@ void PackageUpdater::OnProgressUnzip(const ZipEntry&, int nIndex) {
 // The update manager writes the version itself, and the package's manifest comes last of all.
 bool PackageUpdater::OnPreUnzip(const ZipEntry& entry) {
   if (IsManifest(entry)) m_bHeldBackManifest = true;
-  return !DownloadFolder::TouchesARecord(TargetOf(entry));
+  return !m_bAbandoned && !DownloadFolder::TouchesARecord(TargetOf(entry));
 }
 
 bool PackageUpdater::UnzipHeldBackManifest() {
@@ -95,6 +96,7 @@ bool PackageUpdater::UnzipHeldBackManifest() {
 }
 
 void PackageUpdater::OnFinishedUnzip(bool success) {
+  if (m_bAbandoned) return;
   success = success && UnzipHeldBackManifest();
   QVLogger::Log("unzip OnFinished: " + platform::FormatArg(success).Text());
   if (!success) return OnHandleUnzipError();

@@ -18,6 +18,8 @@ using QVLib::QVLogger;
 
 void UpdateManager::Initialize() {
   Terminate();
+  // The unzip of an earlier run would delete the package under this one.
+  if (const auto updater = m_LatestPackageUpdater.lock()) updater->Abandon();
   m_ServerPrimaryUrl.clear();
   m_ServerResVersion.clear();
   m_CurPackageEntity.reset();
@@ -65,13 +67,14 @@ void UpdateManager::StartUpdating() {
 void UpdateManager::Terminate() {
   ++m_nRun;
   EndPipeline();
-  if (const auto updater = std::exchange(m_PackageUpdater, nullptr)) updater->Terminate();
+  if (const auto updater = m_LatestPackageUpdater.lock()) updater->Terminate();
+  m_PackageUpdater.reset();
   if (const auto updater = std::exchange(m_SingleResUpdater, nullptr)) updater->Terminate();
 }
 
 void UpdateManager::InvokeEvent(const UpdatingEventArgs& args, int errorCode) {
   m_EventArgs.ErrorCode = errorCode;
-  platform::RunGuarded([&] { UpdateEvents(args); });
+  UpdateEvents.ForEach([&](const auto& handler) { platform::RunGuarded([&] { handler(args); }); });
 }
 
 std::string UpdateManager::AppVersion() const {

@@ -70,7 +70,8 @@ class UpdateManager : public QVLib::QVSingleton<UpdateManager> {
   /// that is refused is an error line, and the rest goes on.
   void LoadHotUpdateProject();
 
-  /// A handler may call anything here. Its exception is an error line, and the pipeline goes on.
+  /// A handler may call anything here. Its exception is an error line; the other handlers still
+  /// run, and the pipeline goes on.
   platform::Event<const UpdatingEventArgs&> UpdateEvents;
 
   UpdatingEventArgs& EventArgs() { return m_EventArgs; }
@@ -184,6 +185,8 @@ class UpdateManager : public QVLib::QVSingleton<UpdateManager> {
       std::make_shared<QVLib::ServerAddressGroup>();
   std::vector<std::shared_ptr<SimpleDownloader>> m_DownloaderCache;
   std::shared_ptr<PackageUpdater> m_PackageUpdater;
+  // The same, also while it is being created and while its unzip outlives `Terminate`.
+  std::weak_ptr<PackageUpdater> m_LatestPackageUpdater;
   std::shared_ptr<SingleResUpdater> m_SingleResUpdater;
 
   std::shared_ptr<QVLib::Network::NetworkSystem> m_ResourceServerNetwork;

@@ -74,13 +74,13 @@ void UpdateManager::OnPackageUpdaterManifest(bool success, const std::string& te
 
 void UpdateManager::StartPackageUpdater() {
   const unsigned run = m_nRun;
-  const auto updater =
-      PackageUpdater::Create(*m_ServerAddresses, *m_CurPackageEntity, [this, run](bool success) {
-        if (run == m_nRun) OnPackageUpdaterFinish(success);
-      });
+  const auto onFinish = [this, run](bool success) {
+    if (run == m_nRun) OnPackageUpdaterFinish(success);
+  };
+  const auto updater = PackageUpdater::Create(*m_ServerAddresses, *m_CurPackageEntity, onFinish,
+                                              &m_LatestPackageUpdater);
   // A handler of the updater's first event may have ended the run already.
-  if (run != m_nRun) return updater->Terminate();
-  m_PackageUpdater = updater;
+  if (run == m_nRun) m_PackageUpdater = updater;
 }
 
 void UpdateManager::OnPackageUpdaterFinish(bool success) {

@@ -290,6 +290,39 @@ TEST_F(Package, AnyHandlerMayTerminateAndTheNextStartFinishes) {
   }
 }
 
+TEST_F(Package, TerminateAlsoStopsAPackageThatIsAlreadyHere) {
+  const std::tuple<const char*, platform::Bytes, UpdateStatus> cases[] = {
+      {"p.zip", archive, CONTINUE_UNZIP},
+      {"p.zip", archive, START_UNZIP},
+      {"p.zip.tmp", archive, CONTINUE_UNZIP},
+      {"p.zip.tmp", platform::Bytes(archive.size(), 'x'), CONTINUE_UNZIP},
+  };
+  for (const auto& [name, content, status] : cases) {
+    SCOPED_TRACE(name);
+    ForgetStoredFiles();
+    WriteFile(Stored(name), content);
+    on_event = [&, stop = status](const UpdatingEventArgs& event) {
+      if (event.Status == stop) manager.Terminate();
+    };
+    Start();
+    ASSERT_TRUE(PumpUntil([&] { return Saw(CONTINUE_UNZIP); }));
+    Step(20);
+    EXPECT_EQ(Seen().back(), status);
+    EXPECT_THAT(StoredFiles(), ElementsAre(Key(name)));
+  }
+}
+
+TEST_F(Package, ARestartTakesOverFromTheUnzipOfTheRunBefore) {
+  support::ZipEntries entries{{"UpdaterManifest.json", "the list"}};
+  for (int i = 0; i < 50; ++i) entries.emplace_back(std::to_string(i), "");
+  Offer(entries);
+  Start();
+  ASSERT_TRUE(PumpUntil([&] { return Saw(UNZIPPING); }));
+  EXPECT_THAT(Run(),
+              ElementsAre(GET_CUR_VERSION, CONTINUE_UNZIP, START_UNZIP, UNZIPPING, UPDATE_FINISH));
+  EXPECT_THAT(StoredFiles(), SizeIs(entries.size() + 1));
+}
+
 TEST_F(Package, APoorNetworkIsReportedOnce) {
   DownloadSpeedMonitor monitor;
   monitor.OnRequestStart();

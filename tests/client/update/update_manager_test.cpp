@@ -187,7 +187,11 @@ TEST_F(Pipeline, UnreadableLocalSettingsAreAnError) {
 
 TEST_F(Pipeline, AHandlerThatThrowsDoesNotStallIt) {
   on_event = [](const UpdatingEventArgs&) { throw std::runtime_error("boom"); };
+  Statuses heard_after;
+  manager.UpdateEvents +=
+      [&](const UpdatingEventArgs& event) { heard_after.push_back(event.Status); };
   EXPECT_THAT(Run(), ElementsAre(GET_CUR_VERSION, NO_UPDATE));
+  EXPECT_EQ(heard_after, Seen());
   EXPECT_EQ(InstalledVersion(), "1.1.0");
 }
 
