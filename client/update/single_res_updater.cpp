@@ -18,9 +18,11 @@ using QVLib::QVLogger;
 using QVLib::RetryRule;
 
 std::shared_ptr<SingleResUpdater> SingleResUpdater::Create(
-    std::shared_ptr<QVLib::ServerAddressGroup> serverAddresses, FinishCallback onFinishCallback) {
+    std::shared_ptr<QVLib::ServerAddressGroup> serverAddresses, FinishCallback onFinishCallback,
+    std::string targetVersion) {
   const std::shared_ptr<SingleResUpdater> updater(
       new SingleResUpdater(std::move(serverAddresses), std::move(onFinishCallback)));
+  updater->m_TargetVersion = std::move(targetVersion);
   updater->LoadManifest();
   return updater;
 }
@@ -75,6 +77,10 @@ std::optional<std::string> SingleResUpdater::TargetOf(const UpdateFileEntity& en
                                  entity.FileName);
 }
 
+bool SingleResUpdater::BringsFile(const platform::HttpResponse* response) {
+  return response && response->IsSuccess() && (response->status == 200 || !response->body.empty());
+}
+
 void SingleResUpdater::OnFetchSuccess() {
   m_Retry.Reset();
   ResetServerUrlConter();
@@ -108,10 +114,7 @@ void SingleResUpdater::OnDownloadProgress(uint64_t downloaded, uint64_t) {
 }
 
 void SingleResUpdater::OnDownloadFinish(platform::HttpResponse* response) {
-  // A 204 or a 304 counts as a success but does not bring the file.
-  if (!response || !response->IsSuccess() || (response->status != 200 && response->body.empty())) {
-    return RetryDownload(RetryRule::Reason(response));
-  }
+  if (!BringsFile(response)) return RetryDownload(RetryRule::Reason(response));
   if (platform::Md5::Contradicts(_curLoading.MD5, response->body)) {
     return RetryDownload(RetryRule::WRONG_MD5_REASON);
   }
@@ -119,6 +122,7 @@ void SingleResUpdater::OnDownloadFinish(platform::HttpResponse* response) {
   m_nAlreadyDownloadSize += _curLoading.FileSize;
   QVLogger::Log("download res " + _curLoading.FileName + " finished");
   try {
+    if (!m_bLocalManifestModify) StrikeOutChangedFiles();
     const std::string path = TargetOf(_curLoading).value();
     platform::CreateFolders(std::string(platform::ParentFolder(path)));
     platform::ReplaceFile(path, response->body);

@@ -16,17 +16,20 @@
 namespace ZR {
 
 /// Fetches, one at a time, the files that the server's "UpdaterManifest.json" lists differently
-/// from the local one. The local manifest is saved once, at the end; files that a killed run stored
-/// are fetched again.
+/// from the local one. They are struck out of the local manifest before the first is replaced, and
+/// recorded at the end; so files that a killed run stored are fetched again, whatever the server
+/// offers by then.
 class SingleResUpdater final : public std::enable_shared_from_this<SingleResUpdater> {
  public:
   /// `hasUpdate` says whether there were files to fetch.
   using FinishCallback = std::function<void(bool updateSuccess, bool hasUpdate)>;
 
   /// Asks for the server's manifest; all that follows comes in later frames. The updater works on
-  /// `serverAddresses` itself, and puts it back on the first mirror after each success.
+  /// `serverAddresses` itself, and puts it back on the first mirror after each success. A
+  /// manifest of a version older than `targetVersion` is a failed try.
   static std::shared_ptr<SingleResUpdater> Create(
-      std::shared_ptr<QVLib::ServerAddressGroup> serverAddresses, FinishCallback onFinishCallback);
+      std::shared_ptr<QVLib::ServerAddressGroup> serverAddresses, FinishCallback onFinishCallback,
+      std::string targetVersion = {});
 
   /// The go-ahead after `HAVE_UPDATE`. At any other time it does nothing.
   void StartDownloadUpdateRes();
@@ -63,6 +66,8 @@ class SingleResUpdater final : public std::enable_shared_from_this<SingleResUpda
   /// Nothing when the entry's name would lead outside its folder.
   static std::optional<std::string> TargetOf(const UpdateFileEntity& entity);
 
+  /// A 204 or a 304 counts as a success but does not bring the file.
+  static bool BringsFile(const platform::HttpResponse* response);
   void OnFetchSuccess();
 
   void LoadManifest();
@@ -84,6 +89,7 @@ class SingleResUpdater final : public std::enable_shared_from_this<SingleResUpda
   void RetryDownload(const std::string& reason);
   void FinishDownloads(bool success);
 
+  void StrikeOutChangedFiles() const;
   void RefreshLocalUpdateManifest(const UpdateFileEntity& serverEntity);
   bool SaveLocalUpdateManifest();
 
@@ -91,6 +97,7 @@ class SingleResUpdater final : public std::enable_shared_from_this<SingleResUpda
   QVLib::RetryRule m_Retry{QVLib::RetryRule::UPDATE_MAX_RETRY_NUM};
   platform::HttpRequest m_CurDownloadRequest;
   FinishCallback m_OnFinishCallback;
+  std::string m_TargetVersion;
   bool m_bAwaitsGoAhead = false;
   bool m_bCloseDownload = false;
 

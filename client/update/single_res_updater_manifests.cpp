@@ -21,6 +21,15 @@ using QVLib::RetryRule;
 
 constexpr const char* kManifestName = UpdateManager::UPDATER_MANIFEST_FILE_NAME;
 
+/// A text that is no version makes no claim.
+bool IsOlder(std::string_view version, std::string_view than) {
+  try {
+    return UpdateManager::CompareVersionNumber(version, than) < 0;
+  } catch (const std::invalid_argument&) {
+    return false;
+  }
+}
+
 }  // namespace
 
 void SingleResUpdater::LoadManifest() {
@@ -35,9 +44,7 @@ void SingleResUpdater::LoadServerManifest() {
 }
 
 void SingleResUpdater::FinishLoadServerManifest(platform::HttpResponse* response) {
-  if (!response || !response->IsSuccess()) return RetryServerManifest(RetryRule::Reason(response));
-  OnFetchSuccess();
-  QVLogger::Log("finish downloading server manifest");
+  if (!BringsFile(response)) return RetryServerManifest(RetryRule::Reason(response));
   try {
     m_ServerUpdateManifest = JsonHelper::Deserialize<UpdaterManifest>(response->body);
     if (m_ServerUpdateManifest && !m_ServerUpdateManifest->Files) {
@@ -47,6 +54,12 @@ void SingleResUpdater::FinishLoadServerManifest(platform::HttpResponse* response
     LogUnusableFile(kManifestName, error.what());
     return FailBeforeDownload();
   }
+  // From a mirror that lags behind, it would have the new version saved without its files.
+  if (m_ServerUpdateManifest && IsOlder(m_ServerUpdateManifest->Version, m_TargetVersion)) {
+    return RetryServerManifest("it lists the older version " + m_ServerUpdateManifest->Version);
+  }
+  OnFetchSuccess();
+  QVLogger::Log("finish downloading server manifest");
   LoadLocalManifest();
 }
 
@@ -149,6 +162,22 @@ std::deque<UpdateFileEntity> SingleResUpdater::GetUpdateABList() {
 void SingleResUpdater::FailBeforeDownload() {
   RaiseUpdateError();
   OnFinish(false, false, true);
+}
+
+// Left with its old hash, a replaced file would pass for current in a release that goes back to it.
+void SingleResUpdater::StrikeOutChangedFiles() const {
+  std::unordered_set<std::string_view> changed{_curLoading.FileName};
+  for (const UpdateFileEntity& entity : _updateResList) changed.insert(entity.FileName);
+  UpdaterManifest manifest = m_LocalUpdateManifest;
+  const auto isChanged = [&](const auto& entity) { return changed.contains(entity.FileName); };
+  if (std::erase_if(manifest.Files.value(), isChanged) == 0) return;
+
+  uint64_t totalSize = 0;
+  for (const UpdateFileEntity& entity : *manifest.Files) totalSize += entity.FileSize;
+  manifest.TotalFileSize = static_cast<int64_t>(totalSize);
+  manifest.TotalFileCount = static_cast<int>(manifest.Files->size());
+  platform::ReplaceFile(DownloadFolder::PathOf(kManifestName),
+                        JsonHelper::Serialize(manifest, true));
 }
 
 void SingleResUpdater::RefreshLocalUpdateManifest(const UpdateFileEntity& serverEntity) {

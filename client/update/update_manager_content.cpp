@@ -93,7 +93,8 @@ void UpdateManager::ProcessSingleRes() {
   if (m_CurrentState == EState::Prepare) {
     m_CurrentState = EState::Processing;
     m_SingleResUpdater = SingleResUpdater::Create(
-        m_ServerAddresses, std::bind_front(&UpdateManager::OnSingleResUpdaterFinish, this));
+        m_ServerAddresses, std::bind_front(&UpdateManager::OnSingleResUpdaterFinish, this),
+        m_ServerResSetting->ResVersion);
   } else if (m_CurrentState == EState::PostProcess) {
     QVLogger::Log("单文件更新完毕,接下来使用刷新一下本地资源配置");
     ReloadLocalResSetting(true);

@@ -83,16 +83,18 @@ TEST_F(FullDisk, AmongTheSingleFiles) {
   ExpectErrorThenRecovery(package_size / 2, ".bundle.part");
 }
 
-TEST_F(FullDisk, WhenOnlyTheVersionIsLeftToSave) {
+TEST_F(FullDisk, WhenOnlyTheRecordsAreLeftToSave) {
   run.Serve("files");
   PlayWithRoom(kPlenty, "Entry");
   platform::RemoveFile(folder + "/ResSetting.json");
   struct statvfs disk;
   ASSERT_EQ(statvfs(folder.c_str(), &disk), 0);
+  const uint64_t room = (disk.f_blocks - disk.f_bfree) * disk.f_frsize;
+  ExpectErrorThenRecovery(room, "ResSetting.json.part");
+
   for (const auto& name : platform::ListFolder(folder))
     std::filesystem::remove_all(folder + "/" + name);
-
-  ExpectErrorThenRecovery((disk.f_blocks - disk.f_bfree) * disk.f_frsize, "ResSetting.json.part");
+  ExpectErrorThenRecovery(room, "UpdaterManifest.json.part");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <random>
 
 #include "platform/base/files.h"
+#include "platform/base/json.h"
 #include "platform/base/text.h"
 #include "tests/support/sample_run.h"
 
@@ -24,6 +25,7 @@ using support::SampleRun;
 using testing::IsEmpty;
 using Files = std::map<std::string, platform::Bytes>;
 
+constexpr const char* kManifest = "UpdaterManifest.json";
 const SampleRun::Words kQuickStart{"--scene", "launcher"};
 
 int Setting(const char* name, int fallback) {
@@ -93,6 +95,10 @@ class Kills : public testing::TestWithParam<const char*> {
       const bool growing = name.ends_with(".tmp") || name.ends_with(".part");
       const auto wanted = whole.find(growing ? name.substr(0, name.rfind('.')) : name);
       ASSERT_NE(wanted, whole.end()) << name;
+      if (wanted->first == kManifest && wanted->second != content && !HasNewVersion()) {
+        if (!growing) ExpectOnlyUnchangedFilesListed(content);
+        continue;
+      }
       EXPECT_TRUE(growing ? wanted->second.starts_with(content) : wanted->second == content)
           << name;
     }
@@ -104,6 +110,15 @@ class Kills : public testing::TestWithParam<const char*> {
     }
     EXPECT_THAT(platform::ListFolder(run.DataFolder()),
                 testing::ElementsAre("Contents", "Preferences.json"));
+  }
+
+  /// While single files are fetched, the manifest lists only what both versions share.
+  void ExpectOnlyUnchangedFilesListed(const platform::Bytes& manifest) const {
+    const auto files = [](const platform::Bytes& text) {
+      return platform::Json::Parse(text).At("Files").AsArray();
+    };
+    EXPECT_EQ(platform::Json::Parse(manifest).At("Version").AsString(), "1.0.0");
+    EXPECT_THAT(files(manifest), testing::IsSubsetOf(files(whole.at(kManifest))));
   }
 
   void ExpectNewGame(support::Process& player) {
@@ -123,7 +138,9 @@ class Kills : public testing::TestWithParam<const char*> {
       if (name.ends_with(".tmp")) return "downloading the package";
       if (name.ends_with(".zip")) return "unzipping";
     }
-    const bool listed = platform::FileExists(run.DownloadFolder() + "/UpdaterManifest.json");
+    const std::string manifest = run.DownloadFolder() + "/" + kManifest;
+    const bool listed =
+        platform::FileExists(manifest) && platform::ReadFile(manifest) == whole.at(kManifest);
     return listed ? "about to save the version" : "fetching files";
   }
 

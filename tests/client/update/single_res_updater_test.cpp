@@ -157,6 +157,44 @@ TEST_F(SingleFiles, TerminateSavesTheProgressAndRaisesNothing) {
   EXPECT_THAT(StoredFiles(), SizeIs(3));
 }
 
+TEST_F(SingleFiles, AFileThatAKilledRunReplacedIsNotTakenForTheOldOne) {
+  const UpdateFileEntity old = Bundle("a", "h0"), same = Bundle("same", "h3");
+  WriteFile(App("Contents/UpdaterManifest.json"),
+            JsonHelper::Serialize(
+                UpdaterManifest{.TotalFileCount = 2, .TotalFileSize = 12, .Files = {{old, same}}}));
+  Offer({Bundle("a", "h1"), Bundle("b", "h2"), same});
+  Start();
+  ASSERT_TRUE(PumpUntil([&] { return platform::FileExists(Stored("Bundles/a")); }));
+  const Files left_by_a_kill = StoredFiles();
+  manager.Terminate();
+  ForgetStoredFiles();
+  for (const auto& [name, content] : left_by_a_kill) WriteFile(Stored(name), content);
+
+  // Meanwhile the publisher has taken the change back.
+  Offer({old, Bundle("b", "h2"), same});
+  EXPECT_EQ(Run().back(), UPDATE_FINISH);
+  EXPECT_EQ(StoredFiles()["Bundles/a"], "h0h0h0");
+  EXPECT_THAT(Asked(primary, "Bundles/h3"), IsEmpty());
+  const UpdaterManifest saved = SavedManifest();
+  EXPECT_EQ(std::tie(saved.TotalFileCount, saved.TotalFileSize), std::tuple(3, 18));
+}
+
+TEST_F(SingleFiles, AnAnswerThatIsNotTheVersionsManifestIsAFailedTry) {
+  OfferThree();
+  const std::tuple<const char*, support::Fault> cases[] = {
+      {"no content", {.status = 204}},
+      {"not modified", {.status = 304}},
+      {"the release before", {.body = R"({"Version": "1.0.0", "Files": []})"}},
+  };
+  for (const auto& [what, fault] : cases) {
+    ForgetStoredFiles();
+    primary.Behave();
+    primary.Misbehave("1.1.0/UpdaterManifest.json", fault);
+    EXPECT_EQ(Run().back(), UPDATE_FINISH) << what;
+    EXPECT_THAT(StoredFiles(), SizeIs(5)) << what;
+  }
+}
+
 TEST_F(SingleFiles, ADamagedLocalManifestCountsAsEmpty) {
   OfferThree();
   WriteFile(Stored("UpdaterManifest.json"), R"({"Files": [{"FileName": "a", "FileHash": "h1"}, )");
