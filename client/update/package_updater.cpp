@@ -15,21 +15,15 @@ namespace ZR {
 
 using QVLib::QVLogger;
 
-std::shared_ptr<PackageUpdater> PackageUpdater::Create(
-    const QVLib::ServerAddressGroup& serverAddresses, PackageFileEntity packageFileEntity,
-    FinishCallback onFinishCallback, std::weak_ptr<PackageUpdater>* early) {
-  const std::shared_ptr<PackageUpdater> updater(new PackageUpdater(
-      serverAddresses, std::move(packageFileEntity), std::move(onFinishCallback)));
-  if (early) *early = updater;
-  updater->RunStep(EventId::GAME_CLIENT_UPDATE_ERR_DOWN, [&] { updater->OnPrepareFrame(); });
-  return updater;
-}
-
 PackageUpdater::PackageUpdater(const QVLib::ServerAddressGroup& serverAddresses,
-                               PackageFileEntity entity, FinishCallback onFinishCallback)
-    : m_CurPackageFileEntity(std::move(entity)),
+                               PackageFileEntity packageFileEntity, FinishCallback onFinishCallback)
+    : m_CurPackageFileEntity(std::move(packageFileEntity)),
       m_OnFinishCallback(std::move(onFinishCallback)),
       m_ServerAddresses(serverAddresses) {}
+
+void PackageUpdater::Start() {
+  RunStep(EventId::GAME_CLIENT_UPDATE_ERR_DOWN, [this] { OnPrepareFrame(); });
+}
 
 void PackageUpdater::OnPrepareFrame() {
   const std::string& name = m_CurPackageFileEntity.FileName;
@@ -40,14 +34,14 @@ void PackageUpdater::OnPrepareFrame() {
   }
   m_PackagePath = *path;
 
-  const std::optional<uint64_t> downloaded = platform::FileSize(TempPath());
-  if (downloaded && *downloaded >= PackageSize()) {
+  const bool resume = ShouldResumeProcess();
+  if (resume && IsResumePackageComplete()) {
     QVLogger::Log("存在完整的缓存压缩包,开始解压:" + name);
     RaiseUpdateEvent(UpdateStatus::CONTINUE_UNZIP);
     if (m_bActivate) PrepareProcessUnzip();
-  } else if (downloaded) {
+  } else if (resume) {
     QVLogger::Log("断点续传，请求下载资源包: " + name);
-    Announce(EDownloadType::Resume, PackageSize() - *downloaded);
+    Announce(EDownloadType::Resume, PackageSize() - m_TempFilePosition);
   } else if (ShouldDownloadPackageRes()) {
     QVLogger::Log("请求下载资源包: " + name);
     Announce(EDownloadType::Normal, PackageSize());
@@ -59,8 +53,14 @@ void PackageUpdater::OnPrepareFrame() {
   }
 }
 
+bool PackageUpdater::ShouldResumeProcess() {
+  const std::optional<uint64_t> size = platform::FileSize(TempPath());
+  m_TempFilePosition = size.value_or(0);
+  return size.has_value();
+}
+
 bool PackageUpdater::ShouldDownloadPackageRes() {
-  if (!platform::FileExists(m_PackagePath)) return true;
+  if (!ShouldUnzipExpensionRes()) return true;
   if (GenerateMD5(m_PackagePath) == m_CurPackageFileEntity.MD5) return false;
   QVLogger::Log("资源包不匹配，删除旧资源包，并重新下载");
   platform::RemoveFile(m_PackagePath);
@@ -69,10 +69,10 @@ bool PackageUpdater::ShouldDownloadPackageRes() {
 
 void PackageUpdater::Announce(EDownloadType type, uint64_t size) {
   m_DownloadType = type;
-  m_bAwaitsGoAhead = true;
   EventArgs().TotalSize = size;
   EventArgs().Msg = m_CurPackageFileEntity.ToVersion;
   RaiseUpdateEvent(UpdateStatus::HAVE_UPDATE);
+  m_bAwaitsGoAhead = m_bActivate;
   QVLogger::Log("Have Update,to be confirmed");
 }
 
@@ -95,7 +95,7 @@ void PackageUpdater::Abandon() {
 void PackageUpdater::OnFinishHandlePackageRes(bool bSuccess, bool callback) {
   const auto self = shared_from_this();
   m_bAwaitsGoAhead = false;
-  CloseDownload();
+  CloseExpensionResStream();
   if (!bSuccess) RaiseUpdateError();
   if (!callback) return;
   if (const auto finish = std::exchange(m_OnFinishCallback, nullptr)) finish(bSuccess);

@@ -30,15 +30,15 @@ class PackageUpdater final : public IUnzipCallback,
   static constexpr const char* TEMP_SUFFIX = ".tmp";
   static constexpr size_t DOWNLOIAD_STREAM_FRAGMENT_SIZE = 131072;
 
-  /// Starts at once: `HAVE_UPDATE`, the unzip of a package that is already here, or a failure and
-  /// with it the callback, all come before this returns. `early` is set before any of them, so
-  /// that a handler can stop the updater.
-  static std::shared_ptr<PackageUpdater> Create(const QVLib::ServerAddressGroup& serverAddresses,
-                                                PackageFileEntity packageFileEntity,
-                                                FinishCallback onFinishCallback,
-                                                std::weak_ptr<PackageUpdater>* early = nullptr);
+  /// To be owned by a `std::shared_ptr`.
+  PackageUpdater(const QVLib::ServerAddressGroup& serverAddresses,
+                 PackageFileEntity packageFileEntity, FinishCallback onFinishCallback);
 
-  /// The go-ahead after `HAVE_UPDATE`. At any other time it does nothing.
+  /// Looks at what earlier runs left. `HAVE_UPDATE`, the unzip of a package that is already here,
+  /// or a failure and with it the callback, all come before this returns.
+  void Start();
+
+  /// The go-ahead, once `HAVE_UPDATE` has been handled. At any other time it does nothing.
   void StartUpdating();
 
   /// Stops without an event or the callback. An unzip that is running goes on to its usual end.
@@ -74,9 +74,6 @@ class PackageUpdater final : public IUnzipCallback,
  private:
   using EventId = DataLogMain::GameLogEventId;
 
-  PackageUpdater(const QVLib::ServerAddressGroup& serverAddresses, PackageFileEntity entity,
-                 FinishCallback onFinishCallback);
-
   /// Runs a step that works on files; when the storage fails it, so does the update.
   void RunStep(EventId failureId, const std::function<void()>& step);
   void Fail(EventId failureId);
@@ -85,21 +82,27 @@ class PackageUpdater final : public IUnzipCallback,
   std::string TempPath() const { return m_PackagePath + TEMP_SUFFIX; }
 
   void OnPrepareFrame();
+  bool ShouldResumeProcess();
+  bool IsResumePackageComplete() const { return m_TempFilePosition >= PackageSize(); }
+  bool ShouldUnzipExpensionRes() const { return platform::FileExists(m_PackagePath); }
   bool ShouldDownloadPackageRes();
   void Announce(EDownloadType type, uint64_t size);
 
   void StartDownloadPackageRes();
   bool OpenExpensionResStream(const platform::HttpResponse& response);
-  void OnDownloadPackageResFragment(const platform::HttpResponse& response,
-                                    platform::ByteView bytes);
+  void OnDownloadPackageResFragmentsFinish(const platform::HttpResponse& response,
+                                           platform::ByteView bytes);
   void OnDownloadPackageResProgress(uint64_t downloaded, uint64_t downloadLength);
   void OnDownloadPackageResFinish(const platform::HttpResponse* response);
   void OnDownloadPackageResFailure(const std::string& reason);
   bool ValidateDownloadExpensionResSize() const;
-  void CloseDownload();
+  void CloseExpensionResStream();
+  static void OnHeadRequestFinish(const platform::HttpResponse* response);
 
   void PrepareProcessUnzip();
   bool ValidateDownloadExpensionRes() const;
+  void RenameTempPackageRes() const { platform::PublishFile(TempPath(), m_PackagePath); }
+  void RemoveTempPackageRes() const { platform::RemoveFile(TempPath()); }
   void HandleUnzipExpensionRes();
   bool UnzipHeldBackManifest();
   void RemoveZipExpensionRes();
@@ -119,6 +122,8 @@ class PackageUpdater final : public IUnzipCallback,
   platform::HttpRequest m_HeadRequest;
   DownloadSpeedMonitor m_Speed;
   EDownloadType m_DownloadType = EDownloadType::Normal;
+  // The length of the ".tmp" that an earlier run left.
+  uint64_t m_TempFilePosition = 0;
   // Where in the package the current request starts.
   uint64_t m_nAlreadyDownloadSize = 0;
   std::optional<platform::FileAppender> m_PackageResTempStream;

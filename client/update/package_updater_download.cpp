@@ -16,6 +16,10 @@ using QVLib::RetryRule;
 constexpr int kWholeContent = 200;
 constexpr int kPartialContent = 206;
 
+bool IsAcceptRanges(const HttpResponse& response) {
+  return response.Header("Accept-Ranges") == "bytes";
+}
+
 }  // namespace
 
 std::string PackageUpdater::CurrentPackageUrl() const {
@@ -40,9 +44,10 @@ void PackageUpdater::StartDownloadPackageRes() {
     };
   };
   m_CurDownloadRequest = platform::HttpRequest::Send(
-      std::move(options), {.on_fragment = step(&PackageUpdater::OnDownloadPackageResFragment),
-                           .on_progress = step(&PackageUpdater::OnDownloadPackageResProgress),
-                           .on_complete = step(&PackageUpdater::OnDownloadPackageResFinish)});
+      std::move(options),
+      {.on_fragment = step(&PackageUpdater::OnDownloadPackageResFragmentsFinish),
+       .on_progress = step(&PackageUpdater::OnDownloadPackageResProgress),
+       .on_complete = step(&PackageUpdater::OnDownloadPackageResFinish)});
   ReportUpdateStep(EventId::GAME_CLIENT_UPDATE_BEGIN_DOWN);
 }
 
@@ -65,12 +70,12 @@ bool PackageUpdater::OpenExpensionResStream(const HttpResponse& response) {
   return true;
 }
 
-void PackageUpdater::OnDownloadPackageResFragment(const HttpResponse& response,
-                                                  platform::ByteView bytes) {
+void PackageUpdater::OnDownloadPackageResFragmentsFinish(const HttpResponse& response,
+                                                         platform::ByteView bytes) {
   if (!OpenExpensionResStream(response)) return OnDownloadPackageResFailure(response.reason);
   if (m_PackageResTempStream->Size() + bytes.size() > PackageSize()) {
     LogUnusableFile(m_CurPackageFileEntity.FileName, "it is longer than its manifest says");
-    platform::RemoveFile(TempPath());
+    RemoveTempPackageRes();
     return Fail(EventId::GAME_CLIENT_UPDATE_ERR_DOWN);
   }
   m_PackageResTempStream->Write(bytes);
@@ -90,7 +95,7 @@ void PackageUpdater::OnDownloadPackageResFinish(const HttpResponse* response) {
     return OnDownloadPackageResFailure(RetryRule::Reason(response));
   }
   QVLogger::Log("download success");
-  CloseDownload();
+  CloseExpensionResStream();
   if (!ValidateDownloadExpensionResSize()) return Fail(EventId::GAME_CLIENT_UPDATE_ERR_DOWN);
 
   if (IsMiniPackage()) DataLogMain::OnDownloadFirstPackFinish();
@@ -113,7 +118,7 @@ void PackageUpdater::OnDownloadPackageResFailure(const std::string& reason) {
     QVLogger::LogError(fmt::format("use backup url, tring again: {0}. file:{1}/{2}", reason,
                                    CurrentPackageUrl(), name));
   }
-  CloseDownload();
+  CloseExpensionResStream();
   if (next == RetryRule::Next::GiveUp || !platform::Application::IsRunning()) {
     return Fail(EventId::GAME_CLIENT_UPDATE_ERR_DOWN);
   }
@@ -128,7 +133,8 @@ bool PackageUpdater::ValidateDownloadExpensionResSize() const {
   return matches;
 }
 
-void PackageUpdater::CloseDownload() {
+// The request goes with it: no byte may arrive that has no file to go to.
+void PackageUpdater::CloseExpensionResStream() {
   m_PackageResTempStream.reset();
   m_CurDownloadRequest = {};
 }
@@ -137,11 +143,14 @@ void PackageUpdater::ResumeDownload() {
   auto options =
       RetryRule::TryOptions(QVLib::JoinUrl(CurrentPackageUrl(), m_CurPackageFileEntity.FileName));
   options.head_only = true;
-  const auto logAnswer = [](const HttpResponse* response) {
-    const auto ranges = response ? response->Header("Accept-Ranges") : std::nullopt;
-    QVLogger::Log("Accept-Ranges: " + ranges.value_or("unknown"));
-  };
-  m_HeadRequest = platform::HttpRequest::Send(std::move(options), {.on_complete = logAnswer});
+  m_HeadRequest =
+      platform::HttpRequest::Send(std::move(options), {.on_complete = OnHeadRequestFinish});
+}
+
+void PackageUpdater::OnHeadRequestFinish(const HttpResponse* response) {
+  QVLogger::Log(response && IsAcceptRanges(*response)
+                    ? "the mirror serves ranges"
+                    : "the mirror does not say that it serves ranges");
 }
 
 void PackageUpdater::LogDownloadEvent(uint64_t downloadSize, uint64_t totalSize) {

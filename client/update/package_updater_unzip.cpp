@@ -44,13 +44,13 @@ std::string PackageUpdater::GenerateMD5(const std::string& strFilePath) {
 void PackageUpdater::PrepareProcessUnzip() {
   ReportUpdateStep(EventId::GAME_CLIENT_UPDATE_CHECK_RESOURCE_MD5);
   if (!ValidateDownloadExpensionRes()) {
-    platform::RemoveFile(TempPath());
+    RemoveTempPackageRes();
     QVLogger::Log("压缩包不匹配,弹出提示框 并结束.");
     return Fail(EventId::GAME_CLIENT_UPDATE_CHECK_RESOURCE_MD5_FAILED);
   }
   ReportUpdateStep(EventId::GAME_CLIENT_UPDATE_CHECK_RESOURCE_MD5_END);
   RunStep(EventId::GAME_CLIENT_UPDATE_ERR_UNZIP, [this] {
-    platform::PublishFile(TempPath(), m_PackagePath);
+    RenameTempPackageRes();
     ReportUpdateStep(EventId::GAME_CLIENT_UPDATE_BEGIN_UNZIP);
     HandleUnzipExpensionRes();
   });

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "client/core/qv_logger.h"
+#include "client/update/update_files.h"
 
 namespace ZR {
 
@@ -13,7 +14,8 @@ void SimpleDownloader::StartDownload(const QVLib::ServerAddressGroup& addressGro
     if (success) QVLib::QVLogger::Log("finish downloading: " + CurrentUrl());
     if (callback) callback(success, data);
   };
-  Start(addressGroup, urlType, std::move(fileName), {}, std::move(report), std::move(onProgress));
+  Start(addressGroup, urlType, std::move(fileName), {.SizeLimit = kMaxSettingsFileSize},
+        std::move(report), std::move(onProgress));
 }
 
 }  // namespace ZR

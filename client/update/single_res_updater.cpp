@@ -17,16 +17,6 @@ namespace ZR {
 using QVLib::QVLogger;
 using QVLib::RetryRule;
 
-std::shared_ptr<SingleResUpdater> SingleResUpdater::Create(
-    std::shared_ptr<QVLib::ServerAddressGroup> serverAddresses, FinishCallback onFinishCallback,
-    std::string targetVersion) {
-  const std::shared_ptr<SingleResUpdater> updater(
-      new SingleResUpdater(std::move(serverAddresses), std::move(onFinishCallback)));
-  updater->m_TargetVersion = std::move(targetVersion);
-  updater->LoadManifest();
-  return updater;
-}
-
 SingleResUpdater::SingleResUpdater(std::shared_ptr<QVLib::ServerAddressGroup> serverAddresses,
                                    FinishCallback onFinishCallback)
     : m_ServerAddresses(std::move(serverAddresses)),

@@ -24,12 +24,13 @@ class SingleResUpdater final : public std::enable_shared_from_this<SingleResUpda
   /// `hasUpdate` says whether there were files to fetch.
   using FinishCallback = std::function<void(bool updateSuccess, bool hasUpdate)>;
 
-  /// Asks for the server's manifest; all that follows comes in later frames. The updater works on
-  /// `serverAddresses` itself, and puts it back on the first mirror after each success. A
-  /// manifest of a version older than `targetVersion` is a failed try.
-  static std::shared_ptr<SingleResUpdater> Create(
-      std::shared_ptr<QVLib::ServerAddressGroup> serverAddresses, FinishCallback onFinishCallback,
-      std::string targetVersion = {});
+  /// To be owned by a `std::shared_ptr`. The updater works on `serverAddresses` itself, and puts it
+  /// back on the first mirror after each success.
+  SingleResUpdater(std::shared_ptr<QVLib::ServerAddressGroup> serverAddresses,
+                   FinishCallback onFinishCallback);
+
+  /// Starts by asking for the server's manifest; all that follows comes in later frames.
+  void LoadManifest();
 
   /// The go-ahead after `HAVE_UPDATE`. At any other time it does nothing.
   void StartDownloadUpdateRes();
@@ -52,9 +53,6 @@ class SingleResUpdater final : public std::enable_shared_from_this<SingleResUpda
   void ResetServerUrlConter() { m_ServerAddresses->ResetAddressCounter(); }
 
  private:
-  SingleResUpdater(std::shared_ptr<QVLib::ServerAddressGroup> serverAddresses,
-                   FinishCallback onFinishCallback);
-
   /// A callback for the request that this updater owns; it keeps the updater alive while it runs.
   template <class... Arguments>
   std::function<void(Arguments...)> Bind(void (SingleResUpdater::*handler)(Arguments...)) {
@@ -70,7 +68,6 @@ class SingleResUpdater final : public std::enable_shared_from_this<SingleResUpda
   static bool BringsFile(const platform::HttpResponse* response);
   void OnFetchSuccess();
 
-  void LoadManifest();
   void LoadServerManifest();
   void FinishLoadServerManifest(platform::HttpResponse* response);
   void RetryServerManifest(const std::string& reason);
@@ -97,7 +94,6 @@ class SingleResUpdater final : public std::enable_shared_from_this<SingleResUpda
   QVLib::RetryRule m_Retry{QVLib::RetryRule::UPDATE_MAX_RETRY_NUM};
   platform::HttpRequest m_CurDownloadRequest;
   FinishCallback m_OnFinishCallback;
-  std::string m_TargetVersion;
   bool m_bAwaitsGoAhead = false;
   bool m_bCloseDownload = false;
 

@@ -21,15 +21,6 @@ using QVLib::RetryRule;
 
 constexpr const char* kManifestName = UpdateManager::UPDATER_MANIFEST_FILE_NAME;
 
-/// A text that is no version makes no claim.
-bool IsOlder(std::string_view version, std::string_view than) {
-  try {
-    return UpdateManager::CompareVersionNumber(version, than) < 0;
-  } catch (const std::invalid_argument&) {
-    return false;
-  }
-}
-
 }  // namespace
 
 void SingleResUpdater::LoadManifest() {
@@ -38,13 +29,16 @@ void SingleResUpdater::LoadManifest() {
 }
 
 void SingleResUpdater::LoadServerManifest() {
+  auto options = RetryRule::TryOptions(QVLib::JoinUrl(CurrentConfigUrl(), kManifestName));
+  options.body_limit = kMaxSettingsFileSize;
   m_CurDownloadRequest = platform::HttpRequest::Send(
-      RetryRule::TryOptions(QVLib::JoinUrl(CurrentConfigUrl(), kManifestName)),
-      {.on_complete = Bind(&SingleResUpdater::FinishLoadServerManifest)});
+      std::move(options), {.on_complete = Bind(&SingleResUpdater::FinishLoadServerManifest)});
 }
 
 void SingleResUpdater::FinishLoadServerManifest(platform::HttpResponse* response) {
   if (!BringsFile(response)) return RetryServerManifest(RetryRule::Reason(response));
+  OnFetchSuccess();
+  QVLogger::Log("finish downloading server manifest");
   try {
     m_ServerUpdateManifest = JsonHelper::Deserialize<UpdaterManifest>(response->body);
     if (m_ServerUpdateManifest && !m_ServerUpdateManifest->Files) {
@@ -54,12 +48,6 @@ void SingleResUpdater::FinishLoadServerManifest(platform::HttpResponse* response
     LogUnusableFile(kManifestName, error.what());
     return FailBeforeDownload();
   }
-  // From a mirror that lags behind, it would have the new version saved without its files.
-  if (m_ServerUpdateManifest && IsOlder(m_ServerUpdateManifest->Version, m_TargetVersion)) {
-    return RetryServerManifest("it lists the older version " + m_ServerUpdateManifest->Version);
-  }
-  OnFetchSuccess();
-  QVLogger::Log("finish downloading server manifest");
   LoadLocalManifest();
 }
 

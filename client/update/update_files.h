@@ -11,6 +11,10 @@
 
 namespace ZR {
 
+/// Room for a manifest of well over 100,000 files. Parsed, JSON takes many times its size, so a
+/// longer answer is a failed try.
+inline constexpr uint64_t kMaxSettingsFileSize = 32 << 20;
+
 /// "AppSetting.json".
 struct AppSetting {
   std::string AppVersion;

@@ -19,7 +19,7 @@ using QVLib::QVLogger;
 void UpdateManager::Initialize() {
   Terminate();
   // The unzip of an earlier run would delete the package under this one.
-  if (const auto updater = m_LatestPackageUpdater.lock()) updater->Abandon();
+  if (const auto updater = std::exchange(m_PackageUpdater, nullptr)) updater->Abandon();
   m_ServerPrimaryUrl.clear();
   m_ServerResVersion.clear();
   m_CurPackageEntity.reset();
@@ -65,10 +65,8 @@ void UpdateManager::StartUpdating() {
 }
 
 void UpdateManager::Terminate() {
-  ++m_nRun;
   EndPipeline();
-  if (const auto updater = m_LatestPackageUpdater.lock()) updater->Terminate();
-  m_PackageUpdater.reset();
+  if (m_PackageUpdater) m_PackageUpdater->Terminate();
   if (const auto updater = std::exchange(m_SingleResUpdater, nullptr)) updater->Terminate();
 }
 

@@ -165,7 +165,6 @@ class UpdateManager : public QVLib::QVSingleton<UpdateManager> {
 
   void ProcessCompressedPackage();
   void OnPackageUpdaterManifest(bool success, const std::string& text);
-  void StartPackageUpdater();
   void OnPackageUpdaterFinish(bool success);
 
   void ProcessSingleRes();
@@ -176,17 +175,14 @@ class UpdateManager : public QVLib::QVSingleton<UpdateManager> {
 
   EPhaseType m_CurrentPhase = EPhaseType::None;
   EState m_CurrentState = EState::None;
-  // Counts the runs, so that what outlives its run is not taken for a part of the next.
-  unsigned m_nRun = 0;
   UpdatingEventArgs m_EventArgs;
 
   std::string m_strServerUrl;
   std::shared_ptr<QVLib::ServerAddressGroup> m_ServerAddresses =
       std::make_shared<QVLib::ServerAddressGroup>();
   std::vector<std::shared_ptr<SimpleDownloader>> m_DownloaderCache;
+  // Kept beyond `Terminate`, since its unzip may go on and a restart must be able to stop that.
   std::shared_ptr<PackageUpdater> m_PackageUpdater;
-  // The same, also while it is being created and while its unzip outlives `Terminate`.
-  std::weak_ptr<PackageUpdater> m_LatestPackageUpdater;
   std::shared_ptr<SingleResUpdater> m_SingleResUpdater;
 
   std::shared_ptr<QVLib::Network::NetworkSystem> m_ResourceServerNetwork;

@@ -69,21 +69,15 @@ void UpdateManager::OnPackageUpdaterManifest(bool success, const std::string& te
   }
   QVLogger::Log((HasRedirectResSetting() ? "存在重定向资源更新包: " : "存在资源更新包: ") +
                 m_CurPackageEntity->FileName);
-  StartPackageUpdater();
-}
-
-void UpdateManager::StartPackageUpdater() {
-  const unsigned run = m_nRun;
-  const auto onFinish = [this, run](bool success) {
-    if (run == m_nRun) OnPackageUpdaterFinish(success);
-  };
-  const auto updater = PackageUpdater::Create(*m_ServerAddresses, *m_CurPackageEntity, onFinish,
-                                              &m_LatestPackageUpdater);
-  // A handler of the updater's first event may have ended the run already.
-  if (run == m_nRun) m_PackageUpdater = updater;
+  m_PackageUpdater = std::make_shared<PackageUpdater>(
+      *m_ServerAddresses, *m_CurPackageEntity,
+      std::bind_front(&UpdateManager::OnPackageUpdaterFinish, this));
+  m_PackageUpdater->Start();
 }
 
 void UpdateManager::OnPackageUpdaterFinish(bool success) {
+  // An unzip may outlive `Terminate`, and the handler of an error may have restarted the pipeline.
+  if (m_CurrentPhase != EPhaseType::CompressedPackage) return;
   if (!success) return EndPipeline();
   m_CurrentState = EState::PostProcess;
   OnUpdateFinishSuccess();
@@ -92,9 +86,9 @@ void UpdateManager::OnPackageUpdaterFinish(bool success) {
 void UpdateManager::ProcessSingleRes() {
   if (m_CurrentState == EState::Prepare) {
     m_CurrentState = EState::Processing;
-    m_SingleResUpdater = SingleResUpdater::Create(
-        m_ServerAddresses, std::bind_front(&UpdateManager::OnSingleResUpdaterFinish, this),
-        m_ServerResSetting->ResVersion);
+    m_SingleResUpdater = std::make_shared<SingleResUpdater>(
+        m_ServerAddresses, std::bind_front(&UpdateManager::OnSingleResUpdaterFinish, this));
+    m_SingleResUpdater->LoadManifest();
   } else if (m_CurrentState == EState::PostProcess) {
     QVLogger::Log("单文件更新完毕,接下来使用刷新一下本地资源配置");
     ReloadLocalResSetting(true);

@@ -25,7 +25,6 @@ class Rectangle final : public Component {
   static Ref<Rectangle> Of(const Ref<SceneObject>& object);
 
   void SetAnchors(Vector2 min, Vector2 max);
-  void SetPivot(Vector2 pivot) { pivot_ = pivot; }
 
   /// How far the pivot lies from its place between the anchors.
   Vector2 AnchoredPosition() const;

@@ -40,6 +40,8 @@ void Component::Retire() {
 
 void Component::Dismantle() {
   Retire();
+  // No object can do without its transform.
+  if (owner_ && owner_->Transform().Get() == this) owner_->DestroyNow();
   if (owner_) owner_->Detach(*this);
 }
 

@@ -18,7 +18,6 @@ class Component : public Object {
   /// The owner's name.
   const std::string& Name() const override;
 
-  bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
 
   /// Enabled, on an object that is active in the scene.

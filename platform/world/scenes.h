@@ -18,7 +18,6 @@ class SceneLoad {
   bool IsDone() const { return done_; }
 
   /// True at first. While it is false, the old scene stays.
-  bool AllowActivation() const { return allow_activation_; }
   void SetAllowActivation(bool allow) { allow_activation_ = allow; }
 
  private:

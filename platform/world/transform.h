@@ -10,7 +10,7 @@
 namespace platform {
 
 /// A scene object's place: in the tree, and in space relative to its parent. Every scene object has
-/// exactly one. Y points up.
+/// exactly one, and goes with it. Y points up.
 class Transform final : public Component {
  public:
   /// Null for a root.
@@ -29,7 +29,6 @@ class Transform final : public Component {
   Vector3 LocalPosition() const;
   void SetLocalPosition(Vector3 position);
   Quaternion LocalRotation() const { return rotation_; }
-  void SetLocalRotation(Quaternion rotation) { rotation_ = rotation; }
   /// Degrees about z, then x, then y.
   void SetLocalAngles(Vector3 degrees);
   Vector3 LocalScale() const { return scale_; }

@@ -179,12 +179,12 @@ TEST_F(SingleFiles, AFileThatAKilledRunReplacedIsNotTakenForTheOldOne) {
   EXPECT_EQ(std::tie(saved.TotalFileCount, saved.TotalFileSize), std::tuple(3, 18));
 }
 
-TEST_F(SingleFiles, AnAnswerThatIsNotTheVersionsManifestIsAFailedTry) {
+TEST_F(SingleFiles, AnAnswerThatIsNoManifestIsAFailedTry) {
   OfferThree();
   const std::tuple<const char*, support::Fault> cases[] = {
       {"no content", {.status = 204}},
       {"not modified", {.status = 304}},
-      {"the release before", {.body = R"({"Version": "1.0.0", "Files": []})"}},
+      {"too long to parse", {.body = platform::Bytes(kMaxSettingsFileSize + 1, ' ')}},
   };
   for (const auto& [what, fault] : cases) {
     ForgetStoredFiles();

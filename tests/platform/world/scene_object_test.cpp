@@ -80,6 +80,8 @@ TEST_F(SceneObjects, TransformsComposeAndKeepTheirLocalPlacement) {
   EXPECT_LT(glm::distance(child->LocalPosition(), Vector3(0, 3, 0)), 1e-5);
   EXPECT_THROW(parent->SetParent(child), std::invalid_argument);
   EXPECT_EQ(SceneObject::Roots().size(), 1u);
+  child->DestroyNow();
+  EXPECT_THAT(parent->Children(), IsEmpty());
 }
 
 TEST_F(SceneObjects, OnlyTheRealClockRunsWhilePaused) {
