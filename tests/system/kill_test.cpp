@@ -21,6 +21,7 @@
 
 namespace {
 
+using platform::Json;
 using support::SampleRun;
 using testing::IsEmpty;
 using Files = std::map<std::string, platform::Bytes>;
@@ -95,8 +96,8 @@ class Kills : public testing::TestWithParam<const char*> {
       const bool growing = name.ends_with(".tmp") || name.ends_with(".part");
       const auto wanted = whole.find(growing ? name.substr(0, name.rfind('.')) : name);
       ASSERT_NE(wanted, whole.end()) << name;
-      if (wanted->first == kManifest && wanted->second != content && !HasNewVersion()) {
-        if (!growing) ExpectOnlyUnchangedFilesListed(content);
+      if (wanted->first == kManifest) {
+        if (!growing) ExpectTrueManifest(Json::Parse(content));
         continue;
       }
       EXPECT_TRUE(growing ? wanted->second.starts_with(content) : wanted->second == content)
@@ -112,13 +113,19 @@ class Kills : public testing::TestWithParam<const char*> {
                 testing::ElementsAre("Contents", "Preferences.json"));
   }
 
-  /// While single files are fetched, the manifest lists only what both versions share.
-  void ExpectOnlyUnchangedFilesListed(const platform::Bytes& manifest) const {
-    const auto files = [](const platform::Bytes& text) {
-      return platform::Json::Parse(text).At("Files").AsArray();
-    };
-    EXPECT_EQ(platform::Json::Parse(manifest).At("Version").AsString(), "1.0.0");
-    EXPECT_THAT(files(manifest), testing::IsSubsetOf(files(whole.at(kManifest))));
+  /// Until all files are here it lists only what both versions share. Its order may vary.
+  void ExpectTrueManifest(const Json& manifest) const {
+    EXPECT_THAT(manifest.At("Files").AsArray(),
+                testing::IsSubsetOf(Json::Parse(whole.at(kManifest)).At("Files").AsArray()));
+    if (!HasNewManifest()) return;
+    EXPECT_THAT(run.DifferencesFrom("1.1.0"),
+                testing::Each(testing::ContainsRegex("is left over|ResSetting.json")));
+  }
+
+  bool HasNewManifest() const {
+    const std::string path = run.DownloadFolder() + "/" + kManifest;
+    return platform::FileExists(path) &&
+           Json::Parse(platform::ReadFile(path)).At("Version").AsString() == "1.1.0";
   }
 
   void ExpectNewGame(support::Process& player) {
@@ -138,10 +145,7 @@ class Kills : public testing::TestWithParam<const char*> {
       if (name.ends_with(".tmp")) return "downloading the package";
       if (name.ends_with(".zip")) return "unzipping";
     }
-    const std::string manifest = run.DownloadFolder() + "/" + kManifest;
-    const bool listed =
-        platform::FileExists(manifest) && platform::ReadFile(manifest) == whole.at(kManifest);
-    return listed ? "about to save the version" : "fetching files";
+    return HasNewManifest() ? "about to save the version" : "fetching files";
   }
 
   SampleRun run;
@@ -150,7 +154,8 @@ class Kills : public testing::TestWithParam<const char*> {
 };
 
 TEST_P(Kills, LeaveEveryFileWholeAndTheNextStartFinishes) {
-  run.Serve(GetParam());
+  // Just slow enough for the package to arrive in many pieces.
+  run.Serve(GetParam(), 40 << 10);
   const int length = Rehearse();
   std::mt19937 random(Setting("FOYER_SEED", 1));
   const auto between = [&](int low, int high) {
