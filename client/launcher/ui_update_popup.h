@@ -42,7 +42,7 @@ class UIUpdatePopup final : public platform::Component {
   std::string IosStoreUrl;
 
  private:
-  using Object = platform::Ref<platform::SceneObject>;
+  using ObjectRef = platform::Ref<platform::SceneObject>;
   using Text = platform::Ref<platform::Text>;
   using Image = platform::Ref<platform::Image>;
 
@@ -64,20 +64,20 @@ class UIUpdatePopup final : public platform::Component {
   void ShowDownloadStart(uint64_t totalSize);
   void ShowProgress(float fraction, std::string sizeText, const std::string& descriptionKey);
 
-  Object _checkPanel;
+  ObjectRef _checkPanel;
   Text _content;
-  Object _updateBtn;
+  ObjectRef _updateBtn;
   Text _curVersion;
   platform::Ref<platform::AnimationTracks> _mainAnimation;
   Image _majiaMainImage;
-  Object _pVersionUnMatch;
-  Object _versionUnMatchConfirmBtn;
+  ObjectRef _pVersionUnMatch;
+  ObjectRef _versionUnMatchConfirmBtn;
   Text _versionUnMatchText;
-  Object _errorPage;
-  Object _errorConfirmBtn;
+  ObjectRef _errorPage;
+  ObjectRef _errorConfirmBtn;
   Text _errorContent;
   Image _logo;
-  Object _loadingProgressBar;
+  ObjectRef _loadingProgressBar;
   Image _loadingFillImage;
   Text _loadingFillText;
   Text _loadingSizeText;
