@@ -29,7 +29,9 @@ std::vector<Vector3> ParticleEmitter::Particles() const {
   const double now = age_->Seconds();
   for (double n = std::max(0.0, std::floor((now - lifetime_) * rate_) + 1);; ++n) {
     const double born = n / rate_;
-    if (born > now || (!loop_ && born >= duration_)) return particles;
+    if (born > now || (!loop_ && born >= duration_) || particles.size() == kMaxParticles) {
+      return particles;
+    }
     particles.push_back(velocity_ * static_cast<float>(now - born));
   }
 }

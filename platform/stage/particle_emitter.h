@@ -14,6 +14,8 @@ namespace platform {
 /// is false it plays whenever it becomes live, so an effect from a pool begins anew.
 class ParticleEmitter final : public Component {
  public:
+  static constexpr size_t kMaxParticles = 10'000;
+
   static void Describe(Type& type);
 
   /// Does nothing while it is playing.
@@ -25,7 +27,7 @@ class ParticleEmitter final : public Component {
   /// Until its last particle is gone.
   bool IsPlaying() const { return age_.has_value(); }
 
-  /// Where the particles are, relative to the object, oldest first.
+  /// Where the particles are, relative to the object, oldest first and at most `kMaxParticles`.
   std::vector<Vector3> Particles() const;
 
  protected:
