@@ -47,8 +47,8 @@ class IZipCallback {
 /// Extracts and makes zip archives. A callback may be null, and an empty password is none.
 ///
 /// An extraction replaces each file whole and never makes a link. It fails at the first entry that
-/// is damaged, would land outside the output folder, or comes before its folder's entry; the files
-/// written until then stay.
+/// is damaged, would land outside the output folder, comes before its folder's entry, or is a NAME
+/// after a NAME.part; the files written until then stay.
 class ZIPManager : public QVLib::QVSingleton<ZIPManager> {
  public:
   /// Writes one file a frame, the first inside this call, and keeps the callback alive to the end.

@@ -1,6 +1,7 @@
 #include <cerrno>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <system_error>
 
 #include "client/core/coroutine_manager.h"
@@ -16,6 +17,7 @@ using platform::ZipEntry;
 using QVLib::QVLogger;
 
 constexpr size_t kCopyBufferSize = 128 * 1024;
+constexpr const char* kPartSuffix = platform::FileReplacer::kPartSuffix;
 
 /// Runs `action`; an exception becomes an error line and false.
 template <class Action>
@@ -87,6 +89,10 @@ class Extraction {
 
   void WriteFile() {
     if (!path_) throw platform::ZipError(entry_.name + " would land outside " + folder_);
+    if (named_like_parts_.contains(*path_ + kPartSuffix)) {
+      throw platform::ZipError(entry_.name + " would destroy " + entry_.name + kPartSuffix);
+    }
+    if (path_->ends_with(kPartSuffix)) named_like_parts_.insert(*path_);
     reader_.OpenEntry(next_ - 1);
     platform::FileReplacer file(*path_);
     for (platform::ByteView piece; !(piece = reader_.Read(buffer_)).empty();) file.Write(piece);
@@ -102,6 +108,8 @@ class Extraction {
   uint64_t next_ = 0;
   ZipEntry entry_;
   std::optional<std::string> path_;
+  // Files of the archive that have the name under which another would be written aside.
+  std::set<std::string> named_like_parts_;
   std::vector<char> buffer_ = std::vector<char>(kCopyBufferSize);
 };
 

@@ -112,6 +112,12 @@ class StreamSource {
   ErrorRecord error_;
 };
 
+bool HasUnknownCipher(zip_t* archive, uint64_t index) {
+  zip_stat_t status;
+  return zip_stat_index(archive, index, 0, &status) == 0 &&
+         !zip_encryption_method_supported(status.encryption_method, 0);
+}
+
 std::unique_ptr<std::istream> OpenFile(const std::string& path) {
   auto stream = std::make_unique<std::ifstream>(path, std::ios::binary);
   if (!*stream) throw ZipError("cannot open " + path + ": " + std::strerror(errno));
@@ -165,6 +171,11 @@ std::optional<uint64_t> ZipReader::Find(const std::string& name) const {
 void ZipReader::OpenEntry(uint64_t index) {
   state_->entry = Entry(index);
   state_->entry_position = 0;
+  state_->file.reset();
+  // The library refuses this too, but leaks memory in doing so.
+  if (HasUnknownCipher(state_->archive.get(), index)) {
+    throw ZipError(state_->entry.name + ": Encryption method not supported");
+  }
   state_->file.reset(zip_fopen_index(state_->archive.get(), index, 0));
   if (!state_->file)
     throw ZipError(state_->entry.name + ": " + zip_strerror(state_->archive.get()));
