@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <vector>
@@ -23,7 +24,7 @@ constexpr std::string_view kDelimiters = " \"',&;)]}";
 constexpr size_t kHeadLength = 12;
 
 struct KnownTickets {
-  std::set<std::string> heads;
+  std::set<std::string, std::less<>> heads;
 };
 
 // Takes one character off `rest`, seeing through any number of layers of JSON escapes.
@@ -72,12 +73,11 @@ class Masker {
   }
 
   void HideCopies(const KnownTickets& known) {
-    for (const std::string& head : known.heads) {
-      for (size_t at = plain_.find(head); at != plain_.npos;) {
-        const size_t end = std::min(plain_.find_first_of(kDelimiters, at), plain_.size());
-        Hide(at, end);
-        at = plain_.find(head, end);
-      }
+    for (size_t at = 0; at < plain_.size(); ++at) {
+      if (!known.heads.contains(std::string_view(plain_).substr(at, kHeadLength))) continue;
+      const size_t end = std::min(plain_.find_first_of(kDelimiters, at), plain_.size());
+      Hide(at, end);
+      at = end;
     }
   }
 
