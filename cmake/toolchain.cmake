@@ -25,3 +25,8 @@ if(FOYER_SANITIZE)
   add_compile_definitions(_GLIBCXX_ASSERTIONS)
   add_link_options(-fsanitize=${FOYER_SANITIZE})
 endif()
+
+if(FOYER_FUZZ)
+  # Clang 14 cannot compile a coroutine with the check of calls through function pointers.
+  add_compile_options(-fsanitize=fuzzer-no-link -fno-sanitize=function -O1)
+endif()

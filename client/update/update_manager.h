@@ -128,7 +128,8 @@ class UpdateManager : public QVLib::QVSingleton<UpdateManager> {
   void RefreshServerUrl(const std::vector<std::string>& msgs);
 
  private:
-  // Tests enter the two phases that nothing leads to, `CheckPreviewServer` and `UpdaterManifest`.
+  // Tests enter the two phases that nothing leads to, `CheckPreviewServer` and `UpdaterManifest`,
+  // and the fuzzers do without a login server.
   friend class UpdateManagerTestPeer;
 
   using FetchHandler = void (UpdateManager::*)(bool success, const std::string& text);

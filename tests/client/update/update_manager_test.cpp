@@ -5,15 +5,9 @@
 #include "platform/base/files.h"
 #include "platform/device/device.h"
 #include "tests/client/update/pipeline.h"
+#include "tests/support/update_manager_test_peer.h"
 
 namespace ZR {
-
-class UpdateManagerTestPeer {
- public:
-  static void EnterPhase(UpdateManager::EPhaseType phase) {
-    UpdateManager::Instance().EnterPhase(phase);
-  }
-};
 
 namespace {
 
