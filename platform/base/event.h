@@ -25,10 +25,13 @@ class Event {
 
   /// Removes the latest subscription of `handler`, if there is one.
   void operator-=(const Handler& handler) {
+    // As in `Clear`, the handler goes after the lock does.
+    std::shared_ptr<Subscription> removed;
     const std::lock_guard lock(mutex_);
     for (auto at = subscriptions_.end(); at != subscriptions_.begin();) {
       if ((*--at)->handler == handler) {
         (*at)->active = false;
+        removed = std::move(*at);
         subscriptions_.erase(at);
         return;
       }

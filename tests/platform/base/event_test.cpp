@@ -54,5 +54,24 @@ TEST(Event, WhatAClearedHandlerHeldMayUnsubscribeAsItGoes) {
   EXPECT_TRUE(gone);
 }
 
+TEST(Event, WhatAnUnsubscribedHandlerHeldMayUnsubscribeAsItGoes) {
+  struct Holder {
+    ~Holder() { on_gone(); }
+    void Call() const {}
+    std::function<void()> on_gone;
+  };
+  Event<> event;
+  bool gone = false;
+  auto holder = std::make_shared<Holder>();
+  holder->on_gone = [&] {
+    event -= [] {};
+    gone = true;
+  };
+  const Holder* const address = holder.get();
+  event += {std::move(holder), &Holder::Call};
+  event -= {address, &Holder::Call};
+  EXPECT_TRUE(gone);
+}
+
 }  // namespace
 }  // namespace platform
