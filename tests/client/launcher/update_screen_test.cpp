@@ -220,6 +220,12 @@ TEST_F(UpdateScreen, AnOutdatedApplicationIsSentToItsStore) {
     support::Click(Shown("pVersionUnmatch/bg/updateBtn"));
   }
   EXPECT_THAT(opened, ElementsAre("https://a.example", "https://i.example"));
+  EXPECT_TRUE(Shown("pVersionUnmatch"));
+
+  // The old code must not start, whatever the pipeline says afterwards.
+  Raise(NO_UPDATE);
+  Step(3, 1);
+  EXPECT_EQ(Entries(), 0u);
 }
 
 TEST_F(UpdateScreen, ACanvasWithoutItsPartsStillHandsOver) {
