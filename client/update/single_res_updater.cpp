@@ -17,6 +17,12 @@ namespace ZR {
 using QVLib::QVLogger;
 using QVLib::RetryRule;
 
+namespace {
+
+constexpr size_t kFragmentSize = 128 * 1024;
+
+}  // namespace
+
 SingleResUpdater::SingleResUpdater(std::shared_ptr<QVLib::ServerAddressGroup> serverAddresses,
                                    FinishCallback onFinishCallback)
     : m_ServerAddresses(std::move(serverAddresses)),
@@ -34,6 +40,7 @@ void SingleResUpdater::Terminate() {
 bool SingleResUpdater::OnFinish(bool updateSuccess, bool hasUpdate, bool bCallback) {
   m_bAwaitsGoAhead = false;
   m_CurDownloadRequest = {};
+  m_CurFile.reset();
   if (std::exchange(m_bLocalManifestModify, false) && !SaveLocalUpdateManifest()) {
     updateSuccess = false;
   }
@@ -67,8 +74,8 @@ std::optional<std::string> SingleResUpdater::TargetOf(const UpdateFileEntity& en
                                  entity.FileName);
 }
 
-bool SingleResUpdater::BringsFile(const platform::HttpResponse* response) {
-  return response && response->IsSuccess() && (response->status == 200 || !response->body.empty());
+bool SingleResUpdater::BringsFile(const platform::HttpResponse* response, uint64_t bodySize) {
+  return response && response->IsSuccess() && (response->status == 200 || bodySize > 0);
 }
 
 void SingleResUpdater::OnFetchSuccess() {
@@ -92,10 +99,38 @@ void SingleResUpdater::DownloadUpdateRes() {
   const bool byName = _curLoading.FileType == EUpdateFileType::Config || hash.empty();
   auto options =
       RetryRule::TryOptions(QVLib::JoinUrl(CurrentBaseUrl(), byName ? _curLoading.FileName : hash));
-  options.body_limit = std::max<uint64_t>(options.body_limit, _curLoading.FileSize);
+  options.fragment_size = kFragmentSize;
+  m_CurFile.reset();
+  m_CurFileDigest = platform::Md5();
+  m_nCurFileSize = 0;
   m_CurDownloadRequest = platform::HttpRequest::Send(
-      std::move(options), {.on_progress = Bind(&SingleResUpdater::OnDownloadProgress),
+      std::move(options), {.on_fragment = Bind(&SingleResUpdater::OnDownloadFragment),
+                           .on_progress = Bind(&SingleResUpdater::OnDownloadProgress),
                            .on_complete = Bind(&SingleResUpdater::OnDownloadFinish)});
+}
+
+void SingleResUpdater::OpenCurFile() {
+  const std::string path = TargetOf(_curLoading).value();
+  platform::CreateFolders(std::string(platform::ParentFolder(path)));
+  m_CurFile.emplace(path);
+}
+
+// Streamed to storage, so that no size that a manifest claims can exhaust the memory.
+void SingleResUpdater::OnDownloadFragment(const platform::HttpResponse&,
+                                          platform::ByteView fragment) {
+  m_nCurFileSize += fragment.size();
+  if (m_nCurFileSize >
+      std::max<uint64_t>(platform::HttpOptions::kDefaultBodyLimit, _curLoading.FileSize)) {
+    return RetryDownload("the body is longer than its manifest allows");
+  }
+  try {
+    if (!m_CurFile) OpenCurFile();
+    m_CurFile->Write(fragment);
+  } catch (const std::system_error& error) {
+    QVLogger::LogError(error.what());
+    return FinishDownloads(false);
+  }
+  m_CurFileDigest.Add(fragment);
 }
 
 void SingleResUpdater::OnDownloadProgress(uint64_t downloaded, uint64_t) {
@@ -104,8 +139,8 @@ void SingleResUpdater::OnDownloadProgress(uint64_t downloaded, uint64_t) {
 }
 
 void SingleResUpdater::OnDownloadFinish(platform::HttpResponse* response) {
-  if (!BringsFile(response)) return RetryDownload(RetryRule::Reason(response));
-  if (platform::Md5::Contradicts(_curLoading.MD5, response->body)) {
+  if (!BringsFile(response, m_nCurFileSize)) return RetryDownload(RetryRule::Reason(response));
+  if (m_CurFileDigest.Contradicts(_curLoading.MD5)) {
     return RetryDownload(RetryRule::WRONG_MD5_REASON);
   }
   OnFetchSuccess();
@@ -113,13 +148,14 @@ void SingleResUpdater::OnDownloadFinish(platform::HttpResponse* response) {
   QVLogger::Log("download res " + _curLoading.FileName + " finished");
   try {
     if (!m_bLocalManifestModify) StrikeOutChangedFiles();
-    const std::string path = TargetOf(_curLoading).value();
-    platform::CreateFolders(std::string(platform::ParentFolder(path)));
-    platform::ReplaceFile(path, response->body);
+    // An empty body brought no fragment.
+    if (!m_CurFile) OpenCurFile();
+    m_CurFile->Commit();
   } catch (const std::system_error& error) {
     QVLogger::LogError(error.what());
     return FinishDownloads(false);
   }
+  m_CurFile.reset();
   RefreshLocalUpdateManifest(_curLoading);
   LoadNextRes();
 }

@@ -10,15 +10,17 @@
 #include "client/download/retry_rule.h"
 #include "client/update/update_files.h"
 #include "client/update/updating_event_args.h"
+#include "platform/base/digest.h"
+#include "platform/base/files.h"
 #include "platform/content/file_fetch.h"
 #include "platform/net/http_request.h"
 
 namespace ZR {
 
 /// Fetches, one at a time, the files that the server's "UpdaterManifest.json" lists differently
-/// from the local one. They are struck out of the local manifest before the first is replaced, and
-/// recorded at the end; so files that a killed run stored are fetched again, whatever the server
-/// offers by then.
+/// from the local one, each written aside until it has proved whole. They are struck out of the
+/// local manifest before the first is replaced, and recorded at the end; so files that a killed run
+/// stored are fetched again, whatever the server offers by then.
 class SingleResUpdater final : public std::enable_shared_from_this<SingleResUpdater> {
  public:
   /// `hasUpdate` says whether there were files to fetch.
@@ -65,7 +67,7 @@ class SingleResUpdater final : public std::enable_shared_from_this<SingleResUpda
   static std::optional<std::string> TargetOf(const UpdateFileEntity& entity);
 
   /// A 204 or a 304 counts as a success but does not bring the file.
-  static bool BringsFile(const platform::HttpResponse* response);
+  static bool BringsFile(const platform::HttpResponse* response, uint64_t bodySize);
   void OnFetchSuccess();
 
   void LoadServerManifest();
@@ -81,6 +83,8 @@ class SingleResUpdater final : public std::enable_shared_from_this<SingleResUpda
   void LoadNextRes();
   std::string CurrentBaseUrl() const;
   void DownloadUpdateRes();
+  void OpenCurFile();
+  void OnDownloadFragment(const platform::HttpResponse& response, platform::ByteView fragment);
   void OnDownloadProgress(uint64_t downloaded, uint64_t downloadLength);
   void OnDownloadFinish(platform::HttpResponse* response);
   void RetryDownload(const std::string& reason);
@@ -105,6 +109,10 @@ class SingleResUpdater final : public std::enable_shared_from_this<SingleResUpda
 
   std::deque<UpdateFileEntity> _updateResList;
   UpdateFileEntity _curLoading;
+  // The body of the current try, which takes the file's name only once it is whole and checked.
+  std::optional<platform::FileReplacer> m_CurFile;
+  platform::Md5 m_CurFileDigest;
+  uint64_t m_nCurFileSize = 0;
   uint64_t m_NeedDownloadSize = 0;
   uint64_t m_nAlreadyDownloadSize = 0;
 };

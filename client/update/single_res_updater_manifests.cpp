@@ -36,7 +36,9 @@ void SingleResUpdater::LoadServerManifest() {
 }
 
 void SingleResUpdater::FinishLoadServerManifest(platform::HttpResponse* response) {
-  if (!BringsFile(response)) return RetryServerManifest(RetryRule::Reason(response));
+  if (!BringsFile(response, response ? response->body.size() : 0)) {
+    return RetryServerManifest(RetryRule::Reason(response));
+  }
   OnFetchSuccess();
   QVLogger::Log("finish downloading server manifest");
   try {

@@ -22,6 +22,10 @@ EVP_MD_CTX* Context(const std::unique_ptr<void, void (*)(void*)>& context) {
   return static_cast<EVP_MD_CTX*>(context.get());
 }
 
+bool IsDigest(std::string_view text) {
+  return text.size() == 32 && text.find_first_not_of("0123456789abcdefABCDEF") == text.npos;
+}
+
 void Check(int result) {
   if (result != 1) throw std::runtime_error("MD5 is not available");
 }
@@ -61,9 +65,11 @@ std::string Md5::OfFile(const std::string& path) {
 }
 
 bool Md5::Contradicts(std::string_view expected, ByteView bytes) {
-  const std::string digits = ToLower(expected);
-  return digits.size() == 32 && digits.find_first_not_of("0123456789abcdef") == digits.npos &&
-         digits != Of(bytes);
+  return IsDigest(expected) && ToLower(expected) != Of(bytes);
+}
+
+bool Md5::Contradicts(std::string_view expected) const {
+  return IsDigest(expected) && ToLower(expected) != Hex();
 }
 
 uint32_t Crc32(ByteView bytes) { return crc32_z(0, Unsigned(bytes.data()), bytes.size()); }

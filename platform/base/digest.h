@@ -28,6 +28,9 @@ class Md5 {
   /// no claim about the bytes.
   static bool Contradicts(std::string_view expected, ByteView bytes);
 
+  /// The same, of what has been added so far.
+  bool Contradicts(std::string_view expected) const;
+
  private:
   std::unique_ptr<void, void (*)(void*)> context_;
 };

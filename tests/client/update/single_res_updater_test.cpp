@@ -214,6 +214,17 @@ TEST_F(SingleFiles, ABadEntryEndsItBeforeAnythingIsFetched) {
   }
 }
 
+TEST_F(SingleFiles, ABodyThatNeverEndsFillsNoMemory) {
+  UpdateFileEntity huge = Bundle("a", "h1");
+  huge.FileSize = int64_t{1} << 40;
+  Offer({huge});
+  primary.Misbehave("Bundles/h1", {.endless = true});
+  const FileSizeLimit limit(4 << 20);
+  EXPECT_THAT(Run(), ElementsAre(GET_CUR_VERSION, HAVE_UPDATE, UPDATING, ERROR_OCCUR));
+  EXPECT_THAT(StoredFiles(), IsEmpty()) << "not even the part";
+  EXPECT_THAT(LinesWith("a.part: File too large"), SizeIs(1));
+}
+
 TEST_F(SingleFiles, SizesBeyond32BitsStayWhole) {
   UpdateFileEntity large = Bundle("a", "h1");
   large.FileSize = int64_t{4097} << 20;
