@@ -55,7 +55,9 @@ TEST_F(Screen, ClicksLeadThroughThePagesToTheSamePictureWithAndWithoutAWindow) {
   support::WriteFile(folder / "app/Scenes/splash.json", R"({"objects": [)" + Canvas(pages) + "]}");
   // This package has no launcher to load the module.
   setenv("LD_PRELOAD", support::ModulePath("page_turner").c_str(), 1);
-  setenv("ASAN_OPTIONS", "verify_asan_link_order=0", 1);
+  const char* sanitizer = std::getenv("ASAN_OPTIONS");
+  setenv("ASAN_OPTIONS",
+         (std::string(sanitizer ? sanitizer : "") + ":verify_asan_link_order=0").c_str(), 1);
   setenv("SDL_VIDEODRIVER", "dummy", 1);
 
   for (const bool headless : {true, false}) {
