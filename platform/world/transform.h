@@ -28,7 +28,6 @@ class Transform final : public Component {
 
   Vector3 LocalPosition() const;
   void SetLocalPosition(Vector3 position);
-  Quaternion LocalRotation() const { return rotation_; }
   /// Degrees about z, then x, then y.
   void SetLocalAngles(Vector3 degrees);
   Vector3 LocalScale() const { return scale_; }

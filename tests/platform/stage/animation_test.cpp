@@ -35,7 +35,7 @@ TEST_F(Animating, AnOpeningMovesItsObjectsAndHandsOverToALoop) {
     if (name == "appear") tracks->Play(0, "idle", true);
   };
   EXPECT_TRUE(tracks->Play(0, "appear", false));
-  EXPECT_NEAR(logo->LocalRotation().z, 0.7071, 1e-4);
+  EXPECT_NEAR(logo->Rotation().z, 0.7071, 1e-4);
   Step(1, 0.25);
   EXPECT_EQ(logo->LocalScale(), Vector3(0.25, 0.25, 1));
 
