@@ -41,8 +41,6 @@ class Text : public Graphic {
   int FontSize() const { return font_size_; }
   void SetFontSize(int size) { font_size_ = size; }
 
-  void SetAlignment(Vector2 alignment) { alignment_ = alignment; }
-
   platform::HorizontalOverflow HorizontalOverflow() const { return horizontal_overflow_; }
   void SetHorizontalOverflow(platform::HorizontalOverflow mode) { horizontal_overflow_ = mode; }
   platform::VerticalOverflow VerticalOverflow() const { return vertical_overflow_; }

@@ -22,13 +22,19 @@ class Texts : public support::Sandbox {
  protected:
   Texts() {
     support::InstallFonts(App(""));
-    text = Build(R"({"name": "ui", "components": [
+    text = Label();
+  }
+
+  /// A label on a canvas of its own; `fields` adds to its text's template fields.
+  Ref<Text> Label(const std::string& fields = "") {
+    return Build(R"({"name": "ui", "components": [
       {"type": "Canvas", "reference_size": [1280, 720], "fallback_fonts": )" +
                  support::kAllFonts + R"(}],
       "children": [{"name": "label", "components": [
-        {"type": "Text", "font_size": 20}, {"type": "Rectangle", "size": [110, 60]}]}]})")
-               ->ComponentsInTree<Text>(Inactive::Skip)
-               .at(0);
+        {"type": "Text", "font_size": 20)" +
+                 fields + R"(}, {"type": "Rectangle", "size": [110, 60]}]}]})")
+        ->ComponentsInTree<Text>(Inactive::Skip)
+        .at(0);
   }
 
   Ref<Text> text;
@@ -67,21 +73,27 @@ TEST_F(Texts, TheFallbackFontsLeaveNoScriptWithoutGlyphs) {
 }
 
 TEST_F(Texts, OverflowModesAndAlignmentPlaceTheLines) {
-  const auto glyphs = [&] { return text->BuildMesh().quads; };
+  const auto glyphs = [](const Ref<Text>& text) { return text->BuildMesh().quads; };
   text->SetContent("HHHHHH HHHHHH HHHHHH");
-  EXPECT_THAT(glyphs(), SizeIs(18));
+  EXPECT_THAT(glyphs(text), SizeIs(18));
   text->SetVerticalOverflow(VerticalOverflow::Truncate);
-  EXPECT_THAT(glyphs(), SizeIs(12));
+  EXPECT_THAT(glyphs(text), SizeIs(12));
   text->SetHorizontalOverflow(HorizontalOverflow::Overflow);
-  EXPECT_THAT(glyphs(), SizeIs(18));
+  EXPECT_THAT(glyphs(text), SizeIs(18));
 
   // A glyph stands a little inside its line.
-  text->SetAlignment({0, 1});
-  EXPECT_NEAR(glyphs().front().vertices[1].position.x, -55 + 2, 2);
-  EXPECT_NEAR(glyphs().front().vertices[1].position.y, 30 - 4, 2);
-  text->SetAlignment({1, 0});
-  EXPECT_NEAR(glyphs().back().vertices[3].position.x, 55 - 2, 2);
-  EXPECT_NEAR(glyphs().back().vertices[3].position.y, -30 + 4, 2);
+  const auto aligned = [&](const std::string& alignment) {
+    const Ref<Text> label = Label(R"(, "alignment": )" + alignment +
+                                  R"(, "horizontal_overflow": 1, "vertical_overflow": 0)");
+    label->SetContent(text->Content());
+    return glyphs(label);
+  };
+  const auto upper_left = aligned("[0, 1]");
+  EXPECT_NEAR(upper_left.front().vertices[1].position.x, -55 + 2, 2);
+  EXPECT_NEAR(upper_left.front().vertices[1].position.y, 30 - 4, 2);
+  const auto lower_right = aligned("[1, 0]");
+  EXPECT_NEAR(lower_right.back().vertices[3].position.x, 55 - 2, 2);
+  EXPECT_NEAR(lower_right.back().vertices[3].position.y, -30 + 4, 2);
 }
 
 TEST_F(Texts, GlyphsAndOutlinesLieOnWholePixelsAtAnyScale) {
