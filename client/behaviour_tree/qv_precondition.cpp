@@ -11,12 +11,29 @@ namespace QVLib::BehaviorTree {
 
 using Operand = std::shared_ptr<QVPrecondition>;
 
+QVPrecondition::List& QVPrecondition::List::operator=(const List& other) {
+  if (this != &other) entries_.assign(other.begin(), other.end());
+  return *this;
+}
+
+QVPrecondition::List& QVPrecondition::List::operator=(List&& other) {
+  if (this == &other) return *this;
+  *this = other;
+  other.clear();
+  return *this;
+}
+
+Operand QVPrecondition::List::Owning(const Operand& entry) {
+  return entry.use_count() > 0 || !entry ? entry : Share(entry.get());
+}
+
 void QVPrecondition::AddInternalPrecondition(const Operand& condition) {
   if (!condition) throw std::invalid_argument("a precondition cannot list a null leaf");
-  List& list = internalPreconditions;
-  if (std::find(list.begin(), list.end(), condition) != list.end()) return;
+  std::vector<Operand>& entries = internalPreconditions.entries_;
+  const auto same = [&](const Operand& entry) { return entry.get() == condition.get(); };
+  if (std::any_of(entries.begin(), entries.end(), same)) return;
   // An entry that owned its own list would never be freed.
-  list.push_back(condition.get() == this ? Operand(Operand(), this) : Share(condition.get()));
+  entries.push_back(condition.get() == this ? Operand(Operand(), this) : Share(condition.get()));
 }
 
 QVPrecondition& QVPrecondition::AddOperand(const Operand& operand) {

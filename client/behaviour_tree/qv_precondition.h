@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,7 +24,64 @@ class IQVPrecondition {
 /// `std::invalid_argument`. It takes its text and its leaves from them once, when it is built.
 class QVPrecondition : public QVTreeNode, public IQVPrecondition {
  public:
-  using List = std::vector<std::shared_ptr<QVPrecondition>>;
+  /// Distinct leaves. Every entry read from a list, and every entry of a copy, shares ownership of
+  /// its leaf, wherever something owns that leaf at all. Only a leaf's entry for itself, in its own
+  /// list, owns nothing, because it would keep the leaf alive forever.
+  class List {
+   public:
+    using value_type = std::shared_ptr<QVPrecondition>;
+    using size_type = size_t;
+
+    class const_iterator {
+     public:
+      using iterator_category = std::input_iterator_tag;
+      using value_type = List::value_type;
+      using difference_type = std::ptrdiff_t;
+      using pointer = void;
+      using reference = value_type;
+
+      const_iterator() = default;
+      value_type operator*() const { return Owning(*at_); }
+      const_iterator& operator++() {
+        ++at_;
+        return *this;
+      }
+      const_iterator operator++(int) { return const_iterator(at_++); }
+      bool operator==(const const_iterator&) const = default;
+
+     private:
+      friend List;
+      explicit const_iterator(std::vector<value_type>::const_iterator at) : at_(at) {}
+
+      std::vector<value_type>::const_iterator at_;
+    };
+    using iterator = const_iterator;
+
+    List() = default;
+    List(const List& other) : entries_(other.begin(), other.end()) {}
+    /// Leaves `other` empty.
+    List(List&& other) : List(other) { other.clear(); }
+    List& operator=(const List& other);
+    List& operator=(List&& other);
+
+    size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+    value_type operator[](size_t index) const { return Owning(entries_[index]); }
+    /// Throws `std::out_of_range`.
+    value_type at(size_t index) const { return Owning(entries_.at(index)); }
+    const_iterator begin() const { return const_iterator(entries_.begin()); }
+    const_iterator end() const { return const_iterator(entries_.end()); }
+    void clear() { entries_.clear(); }
+
+    operator std::vector<value_type>() const { return {begin(), end()}; }
+
+   private:
+    friend QVPrecondition;
+
+    static value_type Owning(const value_type& entry);
+
+    std::vector<value_type> entries_;
+  };
 
   bool Evaluate(QVWorkingData&) override { return true; }
 
@@ -30,7 +89,7 @@ class QVPrecondition : public QVTreeNode, public IQVPrecondition {
   virtual void AddInternalPrecondition(const std::shared_ptr<QVPrecondition>& condition);
   virtual void ClearInternalPreconditions() { internalPreconditions.clear(); }
 
-  /// The distinct leaves, from left to right. A leaf's entry for itself does not own it.
+  /// The distinct leaves, from left to right.
   virtual List& GetInternalPreconditions() { return internalPreconditions; }
 
   /// Such as "(!(Game.Hurt) && Game.Armed)".

@@ -75,6 +75,33 @@ TEST(Precondition, AListOwnsEveryLeafButItsOwn) {
   EXPECT_TRUE(watch.expired());
 }
 
+TEST(Precondition, WhatIsTakenFromALeafsOwnListOutlivesTheNodeThatHeldIt) {
+  auto node = std::make_shared<Action>('a');
+  node->SetPrecondition(std::make_shared<Game::Hurt>());
+  const auto own = [&]() -> QVPrecondition::List& {
+    return node->GetPrecondition()->GetInternalPreconditions();
+  };
+  const Condition entry = own()[0];
+  std::vector<Condition> listed(own().begin(), own().end());
+  QVPrecondition::List copied = own(), assigned;
+  assigned = own();
+  QVPrecondition::List moved = std::move(own());
+  const std::weak_ptr watch = node->GetPrecondition();
+  node.reset();
+
+  for (const auto* list : {&copied, &assigned, &moved}) {
+    ASSERT_EQ(list->size(), 1u);
+    EXPECT_EQ((*list)[0]->Expressions(), "Game.Hurt");
+  }
+  EXPECT_EQ(entry->Expressions() + listed.at(0)->Expressions(), "Game.HurtGame.Hurt");
+  copied = {};
+  assigned = {};
+  moved = {};
+  listed.clear();
+  EXPECT_FALSE(watch.expired());
+  EXPECT_EQ(entry.use_count(), 1);
+}
+
 TEST(Precondition, ComesBeforeTheNodesOwnTest) {
   struct Counting : QVActionNode {
     bool InternalEvalute(QVWorkingData&) override { return ++asked > 0; }
