@@ -3,6 +3,19 @@
 #include "client/core/qv_singleton.h"
 #include "tests/support/sandbox.h"
 
+namespace Outer {
+struct Inner {};
+}  // namespace Outer
+
+namespace Game {
+template <class T>
+struct Holder : QVLib::QVMonoSingleton<Holder<T>> {};
+template <class T>
+struct Box {
+  struct Lid : QVLib::QVMonoSingleton<Lid> {};
+};
+}  // namespace Game
+
 namespace QVLib {
 namespace {
 
@@ -34,6 +47,12 @@ TEST_F(Singletons, AComponentSingletonMakesItsOwnObject) {
   EXPECT_EQ(music->Name(), "_Music");
   EXPECT_TRUE(music->Owner()->IsKeptAcrossScenes());
   EXPECT_EQ(music->seen_from_init, music.Get());
+}
+
+TEST_F(Singletons, AComponentSingletonsObjectIsNamedForItsClassWithoutItsScope) {
+  EXPECT_EQ(Game::Holder<Outer::Inner>::Instance()->Name(), "_Holder<Outer.Inner>");
+  EXPECT_EQ(Game::Holder<Game::Holder<int>>::Instance()->Name(), "_Holder<Game.Holder<int> >");
+  EXPECT_EQ(Game::Box<Outer::Inner>::Lid::Instance()->Name(), "_Lid");
 }
 
 TEST_F(Singletons, AComponentSingletonIsFoundAndEndsWithAnyOfItsKind) {
