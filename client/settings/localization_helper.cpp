@@ -2,6 +2,7 @@
 
 #include "client/core/json_helper.h"
 #include "client/core/qv_logger.h"
+#include "client/download/extra_resource_downloader.h"
 #include "client/resource/resource_manager.h"
 #include "platform/device/console.h"
 #include "platform/device/device.h"
@@ -114,7 +115,14 @@ void LocalizationHelper::InitializeNecessaryLocalizationData(const std::string& 
 
 void LocalizationHelper::LoadTable(const std::string& path, Table& table) {
   const auto file = ResourceManager::Instance().LoadConfig(path);
-  if (!file) return;  // the load has said so
+  if (!file) {
+    // A missing asset is reported by its load, but one whose bundle has only now been requested
+    // is not.
+    if (ExtraResourceDownloader::Instance().ShouldDownloadFromNetwork(path)) {
+      QVLogger::LogError(path + " cannot be loaded before its bundle is downloaded");
+    }
+    return;
+  }
   try {
     for (const auto& row : JsonHelper::LocalJsonToClasses<LocalizationData>(file->Text())) {
       table.try_emplace(row.Key, row);

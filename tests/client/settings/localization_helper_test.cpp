@@ -4,6 +4,7 @@
 #include "client/resource/resource_manager.h"
 #include "platform/device/device.h"
 #include "platform/device/preferences.h"
+#include "tests/client/download/on_demand.h"
 #include "tests/support/content.h"
 #include "tests/support/sandbox.h"
 
@@ -46,6 +47,15 @@ TEST_F(Localization, WhatCannotBeLoadedIsOneLineEachAndTheRestLoads) {
   EXPECT_EQ(texts.GetLocalText("both"), "third");
   EXPECT_THAT(LinesWith("[ERROR]"),
               ElementsAre(HasSubstr("Font_VN"), HasSubstr("absent"), HasSubstr("cut")));
+}
+
+using LocalizationOnDemand = OnDemand;
+
+TEST_F(LocalizationOnDemand, ATableWhoseBundleIsStillToBeDownloadedIsOneLine) {
+  Start();
+  ClearConsole();
+  LocalizationHelper::Instance().InitLocalData({"a.txt"});
+  EXPECT_THAT(LinesWith("[ERROR]"), ElementsAre(HasSubstr("a.txt")));
 }
 
 TEST_F(Localization, TextsAreFormattedAndAMissingOneIsItsKey) {
