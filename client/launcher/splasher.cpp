@@ -66,8 +66,10 @@ void Splasher::FadeIn() {
 
 void Splasher::AwaitScene() {
   m_logoTimer += platform::Clock::FrameTime();
-  if (m_LoadSceneAsync->Progress() >= kLoadedProgress && m_logoTimer >= logoDuration) {
+  if (m_LoadSceneAsync->Progress() >= kLoadedProgress && m_logoTimer >= logoDuration &&
+      !m_activationAllowed) {
     m_LoadSceneAsync->SetAllowActivation(true);
+    m_activationAllowed = true;
   }
   if (m_LoadSceneAsync->IsDone()) m_State = EState::LogoEaseOut;
 }

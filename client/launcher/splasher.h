@@ -56,6 +56,8 @@ class Splasher final : public platform::Component {
   EState m_State = EState::Pending;
   float m_logoAlpha = 0;
   float m_logoTimer = 0;
+  // Activation is allowed once, and the load keeps it allowed.
+  bool m_activationAllowed = false;
 };
 
 }  // namespace ZR
