@@ -1,5 +1,6 @@
 #include <fmt/core.h>
 
+#include "client/core/json_helper.h"
 #include "client/launcher/ui_update_popup.h"
 #include "client/resource/asset_bundle_manager.h"
 #include "client/resource/object_manager.h"
@@ -157,6 +158,33 @@ TEST_F(UpdateScreen, OnlyALargeDownloadOffTheLocalNetworkAsks) {
     EXPECT_FALSE(Shown("checkUpdatePanel") || Shown("loadConfigText"));
     EXPECT_EQ(Progress(), fmt::format("0%|0KB/{}|downloading|0", shown_size));
   }
+}
+
+// The package updater announces its size while it is being made, before the update manager holds
+// it: a go-ahead given inside the event would find no updater, and the download would never start.
+TEST_F(UpdateScreen, TheGoAheadWaitsForTheEndOfTheFrameWhereThePackageUpdaterCanTakeIt) {
+  WriteFile(App("Contents/AppSetting.json"), R"({"AppVersion": "2.0.0"})");
+  WriteFile(App("Contents/ResSetting.json"), R"({"ResVersion": "1.0.0"})");
+  const PackageUpdaterManifest manifest{
+      .Files = {{{"1.0.0", "1.1.0", "p.zip", 4, "00000000000000000000000000000000", 1}}}};
+  const std::pair<std::string, std::string> served[] = {
+      {"1.1.0/AppSetting.json", R"({"AppVersion": "2.0.0"})"},
+      {"1.1.0/ResSetting.json", R"({"ResVersion": "1.1.0"})"},
+      {"1.1.0/Redirect_ResSetting.json", ""},
+      {"1.1.0/PackageUpdaterManifest.json", QVLib::JsonHelper::Serialize(manifest)},
+      {"PackageFiles/p.zip", "data"}};
+  for (const auto& [path, content] : served) mirror.Serve(path, content);
+  login.Play({.reply = support::HandshakeReply({mirror.Url(), "1.1.0"})});
+  Device::Current().reachability = platform::Reachability::Lan;
+  const auto announced = std::make_shared<bool>(false);
+  UpdateManager::Instance().UpdateEvents +=
+      [announced](const UpdatingEventArgs& event) { *announced |= event.Status == HAVE_UPDATE; };
+  Launch();
+  ASSERT_TRUE(StepUntil([&] {
+    const auto asked = mirror.Paths();
+    return std::find(asked.begin(), asked.end(), "PackageFiles/p.zip") != asked.end();
+  }));
+  EXPECT_TRUE(*announced);
 }
 
 TEST_F(UpdateScreen, ShowsTheProgressOfDownloadAndUnzip) {
