@@ -38,7 +38,10 @@ class ObjectManager : public QVLib::QVSingleton<ObjectManager> {
   using Parent = platform::Ref<platform::Transform>;
   using Record = std::shared_ptr<ResourceObject>;
 
-  /// Called for every component of a released instance before it is activated for its next use.
+  /// Called for every component of a released instance, inactive ones included, before it is
+  /// activated for its next use. The platform's own components come too: every component here is a
+  /// class of the same base, so a game picks out its own by a cast to its own class or interface,
+  /// which the hook's plain argument needs anyway, and passes over the rest.
   std::function<void(const platform::Ref<platform::Component>&)> ResetChildEventHandler;
 
   /// After `ResourceManager::Initialize`, whose record pools it uses.

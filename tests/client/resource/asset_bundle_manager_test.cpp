@@ -25,6 +25,14 @@ TEST_F(BundleManager, TheFirstEntryOfAPathOrABundleWins) {
   EXPECT_THAT(bundles.GetRequireAssetbundles("A/"), IsEmpty());
   EXPECT_THAT(bundles.GetAssetsInDirectory("A/"), ElementsAre("A/z", "A/a"));
   EXPECT_EQ(bundles.GetAssetsInDirectory("A/").size(), 2);
+  // Callers keep the answer: later questions, which grow the table, must not move it.
+  const auto* listing = &bundles.GetAssetsInDirectory("A/");
+  for (int folder = 0; folder < 200; ++folder) bundles.GetAssetsInDirectory(std::to_string(folder));
+  EXPECT_EQ(&bundles.GetAssetsInDirectory("A/"), listing);
+  EXPECT_EQ(&resources.GetAssetsInDirectory("A/"), &resources.GetAssetsInDirectory("B/"));
+  ResourceItem::LoadFromAssetBundle = true;
+  EXPECT_EQ(&resources.GetAssetsInDirectory("A/"), listing);
+  EXPECT_THAT(*listing, ElementsAre("A/z", "A/a"));
   EXPECT_EQ(bundles.GetBundleHash("hero.ab"), "first");
   EXPECT_EQ(bundles.GetBundleMD5("hero.ab"), "digest");
   EXPECT_EQ(bundles.GetBundleHash("fx.ab"), "");
