@@ -19,6 +19,7 @@ void UIDepth::SetDepth(int sortingOrder) {
   auto canvas = Owner()->GetComponent<Canvas>();
   if (!canvas) {
     canvas = Owner()->AddComponent<Canvas>();
+    // An object may hold a raycaster before its canvas; a second one would add nothing.
     Owner()->GetOrAddComponent<platform::Raycaster>();
   }
   canvas->SetOverrideSorting(true);

@@ -93,37 +93,49 @@ TEST_F(StyledTexts, AGradientRunsAcrossTheWholeMesh) {
 
 std::string Hex(Color color) { return "#" + QVUIHelper::RGB2Hex(color); }
 
-// The style is applied here, and what it made of the object is then drawn by the real player.
+// The style is applied here, and what it made of the object is then drawn by the real player: as
+// it is, and dimmed by a text colour of half grey, which the gradient must multiply, not replace.
 TEST_F(StyledTexts, PaleYellowGradientShowsItsTwoColoursInsideAnOutline) {
   const auto object =
       Build(R"({"name": "Label", "components": [{"type": "StyleText", "m_ColorStyle": 24}]})");
   object->GetComponent<StyleText>()->UpdateColor();
   const auto gradient = object->GetComponent<Gradient>();
+  EXPECT_EQ(gradient->GradientType(), Gradient::Type::Vertical);
+  EXPECT_EQ(gradient->BlendMode(), Gradient::Blend::Multiply);
 
   support::InstallFonts(App(""));
-  const support::Picture picture = support::Screenshot(
-      App(""),
-      fmt::format(
-          R"({{"name": "Canvas", "components": [
+  const auto draw = [&](Color color) {
+    return support::Screenshot(
+        App(""),
+        fmt::format(
+            R"({{"name": "Canvas", "components": [
           {{"type": "Canvas", "fallback_fonts": {}}}, {{"type": "Image", "color": "#3050a0"}}],
         "children": [{{"name": "Label", "components": [
           {{"type": "StyleText", "text": "HIT", "font_size": 160, "color": "{}"}},
           {{"type": "Outline", "color": "{}", "width": 3}},
           {{"type": "Gradient", "_gradientType": {}, "_blendMode": {}, "_effectGradient":
             {{"color_keys": [{{"color": "{}", "time": 0}}, {{"color": "{}", "time": 1}}]}}}}]}}]}})",
-          support::kAllFonts, Hex(object->GetComponent<StyleText>()->Color()),
-          Hex(object->GetComponent<platform::Outline>()->Color()),
-          static_cast<int>(gradient->GradientType()), static_cast<int>(gradient->BlendMode()),
-          Hex(gradient->EffectGradient().Evaluate(0)), Hex(gradient->EffectGradient().Evaluate(1))),
-      {400, 200});
-
-  const auto outline = picture.Find(0x000000);
-  const auto yellow = picture.Find(0xfde60f, 5);
-  const auto orange = picture.Find(0xfdaf0d, 5);
-  ASSERT_FALSE(outline.empty() || yellow.empty() || orange.empty());
-  EXPECT_NEAR(yellow.front().y, outline.front().y + 3, 1);
-  EXPECT_NEAR(orange.back().y, outline.back().y - 3, 1);
-  EXPECT_LT(yellow.back().y + 60, orange.front().y);
+            support::kAllFonts, Hex(color), Hex(object->GetComponent<platform::Outline>()->Color()),
+            static_cast<int>(gradient->GradientType()), static_cast<int>(gradient->BlendMode()),
+            Hex(gradient->EffectGradient().Evaluate(0)),
+            Hex(gradient->EffectGradient().Evaluate(1))),
+        {400, 200});
+  };
+  const struct {
+    Color color;
+    support::Rgb bottom, top;
+  } cases[] = {{object->GetComponent<StyleText>()->Color(), 0xfde60f, 0xfdaf0d},
+               {Color::FromBytes(128, 128, 128), 0x7f7308, 0x7f5807}};
+  for (const auto& [color, bottom, top] : cases) {
+    const support::Picture picture = draw(color);
+    const auto outline = picture.Find(0x000000);
+    const auto yellow = picture.Find(bottom, 5);
+    const auto orange = picture.Find(top, 5);
+    ASSERT_FALSE(outline.empty() || yellow.empty() || orange.empty()) << Hex(color);
+    EXPECT_NEAR(yellow.front().y, outline.front().y + 3, 1);
+    EXPECT_NEAR(orange.back().y, outline.back().y - 3, 1);
+    EXPECT_LT(yellow.back().y + 60, orange.front().y);
+  }
 }
 
 }  // namespace
