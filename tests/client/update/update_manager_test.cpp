@@ -2,6 +2,7 @@
 
 #include "client/core/data_log_main.h"
 #include "client/settings/game_settings.h"
+#include "client/update/handshake_messages.h"
 #include "platform/base/files.h"
 #include "platform/device/device.h"
 #include "tests/client/update/pipeline.h"
@@ -71,6 +72,30 @@ TEST_F(Pipeline, TheReplyDecidesTheMirrors) {
     } while (group.ChangeToNextAddress());
     EXPECT_EQ(mirrors, test.mirrors);
   }
+}
+
+TEST_F(Pipeline, AReplyInAnotherEncodingIsTakenAsItsBytes) {
+  // GBK, which is no UTF-8: "忽略", "参数", "更" and "版".
+  const auto reply = [](const std::string& root, const std::string& version) {
+    ServerResource::ResReqResourseMsg message;
+    message.mutable_reqstatus()->set_errorinfo("\xBA\xF6\xC2\xD4");
+    message.mutable_reqstatus()->set_param1("\xB2\xCE\xCA\xFD");
+    message.add_resresoursemsg(root);
+    message.add_resresoursemsg(version);
+    return support::Frame(111000, message.SerializeAsString());
+  };
+  login.Play({.reply = reply(primary.Url(), "1.1.0")});
+  EXPECT_THAT(Run(), ElementsAre(GET_CUR_VERSION, NO_UPDATE));
+  EXPECT_THAT(primary.Paths(), testing::Contains("1.1.0/ResSetting.json"));
+
+  const std::string root = primary.Url() + "/\xB8\xFC", version = "\xB0\xE6";
+  login.Play({.reply = reply(root, version)});
+  EXPECT_THAT(Run(), ElementsAre(ERROR_OCCUR)) << "that mirror has no settings";
+  EXPECT_EQ(manager.ServerPrimaryUrl(), root);
+  EXPECT_EQ(manager.ServerResVersion(), version);
+  EXPECT_EQ(QVLib::ServerAddressGroup(manager.ServerAddresses())
+                .GetServerUrl(QVLib::EServerAddressUrlType::Configs),
+            root + "/" + version);
 }
 
 TEST_F(Pipeline, AFailedHandshakeIsOneErrorWithItsCode) {
