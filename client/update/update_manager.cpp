@@ -18,6 +18,7 @@ using QVLib::QVLogger;
 
 void UpdateManager::Initialize() {
   Terminate();
+  ++m_Run;
   // The unzip of an earlier run would delete the package under this one.
   if (const auto updater = std::exchange(m_PackageUpdater, nullptr)) updater->Abandon();
   m_ServerPrimaryUrl.clear();

@@ -174,6 +174,8 @@ class UpdateManager : public QVLib::QVSingleton<UpdateManager> {
   /// Ends the pipeline with the server's version as the local one.
   bool ReloadLocalResSetting(bool hasUpdate);
 
+  // Counts the starts, so that a step can tell whether a handler it called started again.
+  unsigned m_Run = 0;
   EPhaseType m_CurrentPhase = EPhaseType::None;
   EState m_CurrentState = EState::None;
   UpdatingEventArgs m_EventArgs;

@@ -186,13 +186,18 @@ void UpdateManager::ProcessResVersion() {
 
 void UpdateManager::OnServerResSetting(bool success, const std::string& text) {
   if (!ReadServerSetting(RESSETTING_FILENAME, success, text, m_ServerResSetting)) return;
-  if (!m_ServerResSetting) return FailOnFile(RESSETTING_FILENAME, "it is empty");
-  if (ReadLocalSetting(RESSETTING_FILENAME, m_LocalResSetting)) {
-    m_CurrentState = EState::PostProcess;
+  const bool readable = ReadLocalSetting(RESSETTING_FILENAME, m_LocalResSetting);
+  if (readable) {
+    // The step is taken before the handler runs, which may end the pipeline or start it again.
+    const unsigned run = m_Run;
+    if (m_ServerResSetting) m_CurrentState = EState::PostProcess;
     m_EventArgs.Msg = CurVersion();
     RaiseUpdateEvent(UpdateStatus::GET_CUR_VERSION);
+    if (run != m_Run || m_CurrentPhase != EPhaseType::ResVersion) return;
   }
   ReportUpdateStep(EventId::GAME_CLIENT_UPDATE_GETREQUEST_DATA_END);
+  // Without the server's version there is nothing to compare; the local one has been shown.
+  if (readable && !m_ServerResSetting) FailOnFile(RESSETTING_FILENAME, "it is empty");
 }
 
 void UpdateManager::OnRedirectResSetting(bool success, const std::string& text) {

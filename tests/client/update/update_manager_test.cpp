@@ -194,6 +194,20 @@ TEST_F(Pipeline, AnEmptyAppVersionAndABrokenRedirectAreNoObstacle) {
   EXPECT_EQ(events[0].Msg, "1.1.0");
 }
 
+TEST_F(Pipeline, AnEmptyServerVersionFailsOnceTheLocalOneIsShown) {
+  ServeConfig("ResSetting.json", "");
+  EXPECT_THAT(Run(), ElementsAre(GET_CUR_VERSION, ERROR_OCCUR));
+  EXPECT_EQ(events[0].Msg, "1.0.0");
+  EXPECT_THAT(LinesWith("[ERROR]"), ElementsAre(HasSubstr("ResSetting.json: it is empty")));
+  EXPECT_THAT(Asked(primary, "1.1.0/Redirect"), IsEmpty());
+
+  // A handler that starts again is left to run.
+  on_event = [&, restarted = false](const UpdatingEventArgs& event) mutable {
+    if (event.Status == GET_CUR_VERSION && !std::exchange(restarted, true)) manager.Initialize();
+  };
+  EXPECT_THAT(Run(), ElementsAre(GET_CUR_VERSION, GET_CUR_VERSION, ERROR_OCCUR));
+}
+
 TEST_F(Pipeline, UnreadableLocalSettingsAreAnError) {
   WriteFile(Stored("ResSetting.json"), "{");
   EXPECT_THAT(Run(), ElementsAre(ERROR_OCCUR));
