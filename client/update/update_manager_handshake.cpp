@@ -46,6 +46,7 @@ void UpdateManager::ProcessConnectResServer() {
 }
 
 void UpdateManager::ConnectToResourceServer() {
+  m_ConnectStatus = EConnectStatus::BeginConnect;
   const GameSettings& settings = GameSettings::GetInstance();
   const GameSettings::ServerURL server = settings.GetLoginServerURL();
   platform::Console::Info(fmt::format("UpdateManager.ConnectToResourceServer URL: {}:{}",
