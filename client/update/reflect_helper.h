@@ -28,6 +28,7 @@ class ReflectCheck {
  public:
   static void CheckKey() {}
 
+ private:
   /// In lower case.
   static std::string GetMd5(std::string_view text);
 };

@@ -66,10 +66,6 @@ class UpdateManager : public QVLib::QVSingleton<UpdateManager> {
   /// Ends the pipeline without an event. What has been downloaded stays for the next start.
   void Terminate();
 
-  /// Loads the game's code modules in their listed order, then makes the object "Entry". A module
-  /// that is refused is an error line, and the rest goes on.
-  void LoadHotUpdateProject();
-
   /// A handler may call anything here. Its exception is an error line; the other handlers still
   /// run, and the pipeline goes on.
   platform::Event<const UpdatingEventArgs&> UpdateEvents;
@@ -129,8 +125,14 @@ class UpdateManager : public QVLib::QVSingleton<UpdateManager> {
 
  private:
   // Tests enter the two phases that nothing leads to, `CheckPreviewServer` and `UpdaterManifest`,
-  // and the fuzzers do without a login server.
+  // and hand over without an update screen; the fuzzers do without a login server.
   friend class UpdateManagerTestPeer;
+  // The update screen hands over to the game once the pipeline has ended; nothing else may.
+  friend class UIUpdatePopup;
+
+  /// Loads the game's code modules in their listed order, then makes the object "Entry". A module
+  /// that is refused is an error line, and the rest goes on.
+  void LoadHotUpdateProject();
 
   using FetchHandler = void (UpdateManager::*)(bool success, const std::string& text);
 

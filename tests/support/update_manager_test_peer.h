@@ -10,6 +10,8 @@ class UpdateManagerTestPeer {
     UpdateManager::Instance().EnterPhase(phase);
   }
 
+  static void LoadHotUpdateProject() { UpdateManager::Instance().LoadHotUpdateProject(); }
+
   /// As if the login server had sent this message.
   static void Receive(int32_t id, const platform::Bytes& body) {
     UpdateManager::Instance().OnResourceServerMessage(id, body);

@@ -6,6 +6,7 @@
 #include "platform/base/files.h"
 #include "tests/support/content.h"
 #include "tests/support/sandbox.h"
+#include "tests/support/update_manager_test_peer.h"
 
 namespace ZR {
 namespace {
@@ -26,7 +27,7 @@ class HandOver : public support::Sandbox {
     QVLib::QVLogger::Instance().Init();
     ResourceManager::Instance().Initialize();
     ObjectManager::Instance().Initialize();
-    UpdateManager::Instance().LoadHotUpdateProject();
+    UpdateManagerTestPeer::LoadHotUpdateProject();
   }
 };
 
