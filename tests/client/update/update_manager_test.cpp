@@ -218,6 +218,45 @@ TEST_F(Pipeline, UnreadableLocalSettingsAreAnError) {
   EXPECT_THAT(Run(), ElementsAre(ERROR_OCCUR));
 }
 
+// The pipeline has ended by the time its last event is raised, so whatever the handler calls acts
+// on an ended pipeline, and nothing of that run follows the handler.
+TEST_F(Pipeline, AHandlerOfTheLastEventMayStepAndStartAgain) {
+  struct Case {
+    const char* what;
+    support::LoginServer::Script script;
+    const char *file, *text;
+    Statuses run;
+  };
+  const Case cases[] = {
+      {"lost link", {.close = true}, nullptr, nullptr, {ERROR_OCCUR}},
+      {"refused", {.reply = HandshakeReply({}, 3)}, nullptr, nullptr, {ERROR_OCCUR}},
+      {"bad file", {}, "AppSetting.json", "<html>", {ERROR_OCCUR}},
+      {"outdated", {}, "AppSetting.json", R"({"AppVersion": "2.0.1"})", {PROGRAM_VERSION_UNMATCH}},
+      {"current", {}, "ResSetting.json", R"({"ResVersion": "0.9"})", {GET_CUR_VERSION, NO_UPDATE}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    login.Play(test.file
+                   ? support::LoginServer::Script{.reply = HandshakeReply({primary.Url(), "1.1.0"})}
+                   : test.script);
+    if (test.file) primary.Misbehave(std::string("1.1.0/") + test.file, {.body = test.text}, 2);
+    const int connections = login.Connections();
+    int ends = 0;
+    on_event = [&](const UpdatingEventArgs& event) {
+      if (event.Status != test.run.back() || ++ends > 1) return;
+      manager.OnUpdate();
+      manager.Initialize();
+    };
+    Start();
+    ASSERT_TRUE(PumpUntil([&] { return ends == 2; }));
+    ASSERT_TRUE(PumpUntil([frames = 0]() mutable { return ++frames > 10; }));
+    Statuses twice = test.run;
+    twice.insert(twice.end(), test.run.begin(), test.run.end());
+    EXPECT_EQ(Seen(), twice);
+    EXPECT_EQ(login.Connections() - connections, 2) << "the second run is a run of its own";
+  }
+}
+
 TEST_F(Pipeline, AHandlerThatThrowsDoesNotStallIt) {
   on_event = [](const UpdatingEventArgs&) { throw std::runtime_error("boom"); };
   Statuses heard_after;
