@@ -17,8 +17,7 @@ namespace {
 
 constexpr size_t kReadSize = 128 * 1024;
 
-[[noreturn]] void Fail(const char* action, const std::string& path) {
-  const int error = errno;
+[[noreturn]] void Fail(const char* action, const std::string& path, int error = errno) {
   throw std::system_error(error, std::generic_category(), "cannot " + (action + (" " + path)));
 }
 
@@ -47,9 +46,11 @@ std::optional<std::string> ContainedPath(std::string_view folder, std::string_vi
   for (const std::string_view step : Split(name, '/')) {
     if (step == "..") {
       if (path.size() == folder.size()) return std::nullopt;
-      path.erase(path.rfind('/'));
+      const size_t slash = path.rfind('/');
+      path.erase(slash == path.npos ? 0 : slash);
     } else if (!step.empty() && step != ".") {
-      path.append("/").append(step);
+      // Without a folder the name stays relative: a leading "/" would make it absolute.
+      path.append(path.empty() ? "" : "/").append(step);
     }
   }
   if (path.size() == folder.size()) return std::nullopt;
@@ -97,7 +98,11 @@ void CreateFolders(const std::string& path) {
     end = path.find('/', end + 1);
     const std::string folder = path.substr(0, end);
     if (FolderExists(folder)) continue;
-    if (mkdir(folder.c_str(), 0777) != 0 && !FolderExists(folder)) Fail("create", folder);
+    if (mkdir(folder.c_str(), 0777) != 0) {
+      // Another thread may have made it meanwhile; the look must not hide why mkdir failed.
+      const int error = errno;
+      if (!FolderExists(folder)) Fail("create", folder, error);
+    }
     FlushNameOf(folder);
   } while (end != path.npos);
 }

@@ -16,7 +16,8 @@
 namespace platform {
 
 /// Joins a name that came from outside (a server, an archive) to `folder`, with "." and ".." steps
-/// resolved. Nothing when the name is absolute, climbs out, or names the folder itself.
+/// resolved. Nothing when the name is absolute, climbs out, or names the folder itself. With an
+/// empty folder the answer is the name made plain, still relative.
 std::optional<std::string> ContainedPath(std::string_view folder, std::string_view name);
 
 /// Of "a/b/c.txt": "a/b", "c.txt" and "c".

@@ -20,7 +20,12 @@ TEST(Files, OutsideNamesStayInsideTheirFolder) {
   for (const auto name :
        {""sv, "."sv, "a/.."sv, ".."sv, "../d/a"sv, "a/../../b"sv, "/a"sv, "a\0b"sv}) {
     EXPECT_EQ(ContainedPath("/d", name), std::nullopt) << name;
+    EXPECT_EQ(ContainedPath("", name), std::nullopt) << name;
   }
+  // Without a folder the name stays relative, and still cannot climb.
+  EXPECT_EQ(ContainedPath("", "a"), "a");
+  EXPECT_EQ(ContainedPath("", "./a/b/../c"), "a/c");
+  EXPECT_EQ(ContainedPath("", "a/../../b"), std::nullopt);
 }
 
 TEST(Files, AReplacedFileIsOldOrNewButNeverPartial) {
@@ -51,6 +56,20 @@ TEST(Files, FailuresThrowAndLeaveNothingBehind) {
   EXPECT_THROW(FileAppender(folder / "link", FileAppender::Mode::Truncate), std::system_error);
   EXPECT_THAT(ListFolder(folder.Path()), ElementsAre("a", "f", "link"));
   EXPECT_EQ(ReadFile(folder / "f"), "kept");
+}
+
+TEST(Files, AFailureNamesItsOwnCause) {
+  const support::TempFolder folder;
+  // A name that stands in the way but leads nowhere: the cause is the name, not a missing folder.
+  std::filesystem::create_symlink(folder / "nowhere", folder / "Contents");
+  try {
+    CreateFolders(folder / "Contents/Bundles");
+    ADD_FAILURE() << "a folder was made through a dangling link";
+  } catch (const std::system_error& error) {
+    EXPECT_EQ(error.code(), std::errc::file_exists) << error.what();
+    EXPECT_EQ(std::string(error.what()), "cannot create " + (folder / "Contents") + ": " +
+                                             std::generic_category().message(EEXIST));
+  }
 }
 
 }  // namespace
