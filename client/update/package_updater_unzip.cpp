@@ -83,10 +83,16 @@ void PackageUpdater::OnProgressUnzip(const ZipEntry&, int nIndex) {
   RaiseUpdateEvent(UpdateStatus::UNZIPPING);
 }
 
-// The update manager writes the version itself, and the package's manifest comes last of all.
+// The update manager writes the version itself, and the package's manifest comes last of all. An
+// entry in the package's own place would be deleted with it, so it fails the unzip.
 bool PackageUpdater::OnPreUnzip(const ZipEntry& entry) {
+  if (m_bAbandoned) return false;
+  const std::string target = TargetOf(entry);
+  if (!entry.IsFolder() && (target == m_PackagePath || target == TempPath())) {
+    throw platform::ZipError(entry.name + " would replace the package");
+  }
   if (IsManifest(entry)) m_bHeldBackManifest = true;
-  return !m_bAbandoned && !DownloadFolder::TouchesARecord(TargetOf(entry));
+  return !DownloadFolder::TouchesARecord(target);
 }
 
 bool PackageUpdater::UnzipHeldBackManifest() {

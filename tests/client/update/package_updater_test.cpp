@@ -252,6 +252,22 @@ TEST_F(Package, AFailedUnzipKeepsTheOldVersion) {
   EXPECT_THAT(platform::ListFolder(Data("")), ElementsAre("Contents"));
 }
 
+TEST_F(Package, AnEntryThatWouldReplaceThePackageItselfFailsTheUnzip) {
+  for (const std::string& name : Lines{"p.zip", "Bundles/../p.zip.tmp"}) {
+    SCOPED_TRACE(name);
+    ForgetStoredFiles();
+    Offer({{"ResSetting.json", R"({"ResVersion": "1.1.0"})"},
+           {"UpdaterManifest.json", "the list"},
+           {"Bundles/", ""},
+           {name, "not the package"}});
+    Run();
+    ExpectFailed("Local_Pre_12");
+    EXPECT_THAT(LinesWith("would replace the package"), SizeIs(1));
+    EXPECT_TRUE(StoredFiles()["p.zip"] == archive) << "kept whole for the next start";
+    EXPECT_FALSE(platform::FileExists(Stored("p.zip.tmp")));
+  }
+}
+
 TEST_F(Package, AFailedWriteIsAnErrorAndTheNextStartFinishes) {
   {
     const FileSizeLimit limit(200'000);
