@@ -143,6 +143,11 @@ std::deque<UpdateFileEntity> SingleResUpdater::GetUpdateABList() {
       throw std::invalid_argument("no file can have the name or size of " + entity.FileName);
     }
     if (DownloadFolder::TouchesARecord(*path)) continue;
+    // Storing NAME writes NAME.part aside, so a file of that name would not outlive its neighbour.
+    if (path->ends_with(platform::FileReplacer::kPartSuffix)) {
+      throw std::invalid_argument("no file can be named " + entity.FileName +
+                                  ", which is where another is written aside");
+    }
     m_NeedDownloadSize += entity.FileSize;
     changed.push_back(entity);
   }

@@ -130,6 +130,20 @@ TEST_F(SingleFiles, WhatWasStoredBeforeAFailureIsNotFetchedAgain) {
   EXPECT_THAT(Asked(primary, "Bundles/h1"), SizeIs(1));
 }
 
+TEST_F(SingleFiles, ANameThatTheWriterUsesAsideIsRefused) {
+  // Storing "x" writes "x.part" aside first, which would destroy a file of that name.
+  for (const Lines& order : {Lines{"x.part", "x"}, Lines{"x", "x.part"}, Lines{"sub/y.part"}}) {
+    SCOPED_TRACE(order.front());
+    std::vector<UpdateFileEntity> files;
+    for (const std::string& name : order) files.push_back(Bundle(name, "h" + name));
+    Offer(files);
+    EXPECT_THAT(Run(), ElementsAre(GET_CUR_VERSION, ERROR_OCCUR));
+    EXPECT_THAT(LinesWith("cannot use UpdaterManifest.json: no file can be named"), SizeIs(1));
+    EXPECT_THAT(LinesWith(order.size() == 1 ? "sub/y.part" : "x.part"), SizeIs(1));
+    EXPECT_THAT(StoredFiles(), IsEmpty()) << "nothing stored, nothing recorded";
+  }
+}
+
 TEST_F(SingleFiles, ARecordThatCannotBeSavedIsNeverAFinishedUpdate) {
   OfferThree();
   for (const char* obstacle : {"UpdaterManifest.json.part", "ResSetting.json.part"}) {
