@@ -31,7 +31,8 @@ bool DownloadFolder::Touches(std::string_view path, std::string_view recordName)
 
 bool DownloadFolder::TouchesARecord(std::string_view path) {
   return Touches(path, UpdateManager::RESSETTING_FILENAME) ||
-         Touches(path, UpdateManager::UPDATER_MANIFEST_FILE_NAME);
+         Touches(path, UpdateManager::UPDATER_MANIFEST_FILE_NAME) ||
+         Touches(path, PACKAGE_RECORD_FILE_NAME);
 }
 
 }  // namespace ZR

@@ -7,11 +7,13 @@ namespace ZR {
 
 /// The folder that an update writes.
 ///
-/// Two of its files are records of what the folder holds: the version in "ResSetting.json" and the
-/// list in "UpdaterManifest.json". The next start believes them, so neither may arrive as a file of
-/// the update ahead of the files it vouches for.
+/// Three of its files are records of what the folder holds: the version in "ResSetting.json", the
+/// list in "UpdaterManifest.json", and in "PackageInProgress.json" the package whose download has
+/// begun. The next start believes them, so none may arrive as a file of an update.
 class DownloadFolder {
  public:
+  static constexpr const char* PACKAGE_RECORD_FILE_NAME = "PackageInProgress.json";
+
   /// For the client's own file names; a name from outside goes through `platform::ContainedPath`.
   static std::string PathOf(std::string_view fileName);
 

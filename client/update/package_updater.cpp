@@ -33,6 +33,7 @@ void PackageUpdater::OnPrepareFrame() {
     return Fail(EventId::GAME_CLIENT_UPDATE_ERR_DOWN);
   }
   m_PackagePath = *path;
+  m_bRecorded = RemoveSupersededPackage(&m_CurPackageFileEntity);
 
   const bool resume = ShouldResumeProcess();
   if (resume && IsResumePackageComplete()) {

@@ -66,6 +66,11 @@ class PackageUpdater final : public IUnzipCallback,
   /// In upper case; empty for a missing file.
   static std::string GenerateMD5(const std::string& strFilePath);
 
+  /// Removes what the client itself left of a package other than `current` (none for any): its
+  /// ".tmp", and its file while that is still the package. What it cannot remove is an error line,
+  /// and is tried again by the next call. Answers whether the record names `current`.
+  static bool RemoveSupersededPackage(const PackageFileEntity* current);
+
   bool OnPreUnzip(const platform::ZipEntry& entry) override;
   void OnPostUnzip(const platform::ZipEntry&) override {}
   void OnFinishedUnzip(bool success) override;
@@ -102,10 +107,15 @@ class PackageUpdater final : public IUnzipCallback,
   void PrepareProcessUnzip();
   bool ValidateDownloadExpensionRes() const;
   void RenameTempPackageRes() const { platform::PublishFile(TempPath(), m_PackagePath); }
-  void RemoveTempPackageRes() const { platform::RemoveFile(TempPath()); }
+  void RemoveTempPackageRes();
+
+  /// Notes the package before its first file is made, so that a later start can tell what to
+  /// remove once it is no longer offered.
+  void RecordPackage();
+  void ForgetPackageRecord();
   void HandleUnzipExpensionRes();
   bool UnzipHeldBackManifest();
-  void RemoveZipExpensionRes();
+  bool RemoveZipExpensionRes();
   void OnHandleUnzipError();
 
   const PackageFileEntity m_CurPackageFileEntity;
@@ -115,6 +125,7 @@ class PackageUpdater final : public IUnzipCallback,
   bool m_bAbandoned = false;
   bool m_bAwaitsGoAhead = false;
   bool m_bHeldBackManifest = false;
+  bool m_bRecorded = false;
 
   QVLib::ServerAddressGroup m_ServerAddresses;
   QVLib::RetryRule m_Retry{QVLib::RetryRule::UPDATE_MAX_RETRY_NUM};

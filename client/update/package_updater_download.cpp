@@ -64,6 +64,7 @@ bool PackageUpdater::OpenExpensionResStream(const HttpResponse& response) {
   using Mode = platform::FileAppender::Mode;
   const bool fromStart = m_nAlreadyDownloadSize == 0;
   platform::CreateFolders(std::string(platform::ParentFolder(m_PackagePath)));
+  RecordPackage();
   m_PackageResTempStream.emplace(TempPath(), fromStart ? Mode::Truncate : Mode::Keep);
   m_TempFileDigest.reset();
   if (fromStart) m_TempFileDigest.emplace();

@@ -108,18 +108,20 @@ void PackageUpdater::OnFinishedUnzip(bool success) {
   if (!success) return OnHandleUnzipError();
 
   if (IsMiniPackage()) DataLogMain::OnUnzipFirstPackFinish();
-  RemoveZipExpensionRes();
+  if (RemoveZipExpensionRes()) ForgetPackageRecord();
   OnFinishHandlePackageRes(true, true);
   ReportUpdateStep(EventId::GAME_CLIENT_UPDATE_END_UNZIP);
 }
 
-void PackageUpdater::RemoveZipExpensionRes() {
+bool PackageUpdater::RemoveZipExpensionRes() {
   try {
     platform::RemoveFile(m_PackagePath);
     QVLogger::Log("删除扩展包zip资源");
+    return true;
   } catch (const std::system_error& error) {
-    // It only takes up room; the update itself is whole.
+    // It only takes up room; the update itself is whole, and a later start removes it.
     QVLogger::LogError(error.what());
+    return false;
   }
 }
 

@@ -7,6 +7,7 @@
 #include "client/core/qv_logger.h"
 #include "client/resource/resource_manager.h"
 #include "client/update/download_folder.h"
+#include "client/update/package_updater.h"
 #include "client/update/single_res_updater.h"
 #include "client/update/update_manager.h"
 #include "client/update/update_reports.h"
@@ -23,8 +24,11 @@ constexpr const char* kManifestName = UpdateManager::UPDATER_MANIFEST_FILE_NAME;
 
 }  // namespace
 
+// No package leads to this version, so what is left of one is no longer needed. It goes before any
+// file is stored, so that no stored file can be taken for it.
 void SingleResUpdater::LoadManifest() {
   DownloadFolder::Create();
+  PackageUpdater::RemoveSupersededPackage(nullptr);
   LoadServerManifest();
 }
 

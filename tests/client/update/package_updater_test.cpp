@@ -197,7 +197,8 @@ TEST_F(Package, AWrongBodyIsNeverUnzipped) {
       {"other bytes", {.body = platform::Bytes(archive.size(), 'x')}, 0},
       {"too long", {.body = archive + "x"}, 0},
       {"endless", {.endless = true}, 0},
-      {"too short", {.body = archive.substr(0, 1000)}, 1},
+      // The part, kept for the next start, and the record of its package.
+      {"too short", {.body = archive.substr(0, 1000)}, 2},
   };
   for (const auto& [what, fault, files_left] : cases) {
     SCOPED_TRACE(what);
@@ -232,7 +233,8 @@ TEST_F(Package, ItsNameCannotReachOtherFiles) {
   WriteFile(Data("victim"), "kept");
   WriteFile(Stored("ResSetting.json"), R"({"ResVersion": "1.0.0"})");
   const Files before = StoredFiles();
-  for (const std::string& name : Lines{"../victim", Data("victim"), "", "x/../ResSetting.json"}) {
+  for (const std::string& name :
+       Lines{"../victim", Data("victim"), "", "x/../ResSetting.json", "PackageInProgress.json"}) {
     entity.FileName = name;
     List();
     EXPECT_THAT(Run(), ElementsAre(GET_CUR_VERSION, ERROR_OCCUR)) << name;
@@ -248,7 +250,8 @@ TEST_F(Package, AFailedUnzipKeepsTheOldVersion) {
          {"../escaped", "2"}});
   Run();
   ExpectFailed("Local_Pre_12");
-  EXPECT_THAT(platform::ListFolder(Stored("")), ElementsAre("Bundles", "first", "p.zip"));
+  EXPECT_THAT(platform::ListFolder(Stored("")),
+              ElementsAre("Bundles", "PackageInProgress.json", "first", "p.zip"));
   EXPECT_THAT(platform::ListFolder(Data("")), ElementsAre("Contents"));
 }
 
@@ -266,6 +269,59 @@ TEST_F(Package, AnEntryThatWouldReplaceThePackageItselfFailsTheUnzip) {
     EXPECT_TRUE(StoredFiles()["p.zip"] == archive) << "kept whole for the next start";
     EXPECT_FALSE(platform::FileExists(Stored("p.zip.tmp")));
   }
+}
+
+TEST_F(Package, WhatIsLeftOfAPackageThatIsNoLongerOfferedIsRemoved) {
+  const support::ZipEntries good = {{"ResSetting.json", R"({"ResVersion": "1.1.0"})"},
+                                    {"UpdaterManifest.json", "the list"},
+                                    {"Bundles/", ""},
+                                    {"Bundles/a.ab", bundle},
+                                    {"config", "new"}};
+  // Leaves the part of p.zip, or p.zip itself after an unzip that failed at its first entry.
+  const auto fail = [&](bool atUnzip) {
+    ForgetStoredFiles();
+    if (atUnzip) {
+      Offer({{"../escaped", ""}});
+    } else {
+      Offer(good);
+      for (support::Mirror* mirror : {&primary, &backup})
+        mirror->Misbehave(kPackage, {.cut_after = 1000});
+    }
+    Run();
+    ExpectFailed(atUnzip ? "Local_Pre_12" : "Local_Pre_11");
+    primary.Behave();
+    backup.Behave();
+    ASSERT_TRUE(platform::FileExists(Stored(atUnzip ? "p.zip" : "p.zip.tmp")));
+  };
+
+  for (const bool atUnzip : {false, true}) {
+    SCOPED_TRACE(atUnzip ? "a failed unzip" : "a download cut short");
+    fail(atUnzip);
+    Offer(good);
+    entity.FileName = "q.zip";
+    Serve("PackageFiles/q.zip", archive);
+    List();
+    Run();
+    ExpectInstalled();
+    EXPECT_THAT(LinesWith("removed what was left of the package p.zip"), SizeIs(1));
+  }
+
+  // An update by single files needs no package either. A file under the package's name that is not
+  // the package, or a record that leads outside, is not the client's to remove.
+  fail(false);
+  WriteFile(Stored("p.zip"), "not the package");
+  ServeConfig("PackageUpdaterManifest.json", "");
+  EXPECT_THAT(Run(), ElementsAre(GET_CUR_VERSION, NO_UPDATE));
+  EXPECT_THAT(StoredFiles(), ElementsAre(Key("ResSetting.json"), Key("p.zip")));
+  EXPECT_EQ(StoredFiles()["p.zip"], "not the package");
+
+  ForgetStoredFiles();
+  WriteFile(Data("victim"), "kept");
+  WriteFile(Stored("PackageInProgress.json"),
+            QVLib::JsonHelper::Serialize(PackageFileEntity{
+                .FileName = "../victim", .MD5 = platform::ToUpper(platform::Md5::Of("kept"))}));
+  Run();
+  EXPECT_EQ(platform::ReadFile(Data("victim")), "kept");
 }
 
 TEST_F(Package, AFailedWriteIsAnErrorAndTheNextStartFinishes) {
