@@ -395,6 +395,88 @@ TEST_F(Package, ARestartTakesOverFromTheUnzipOfTheRunBefore) {
   EXPECT_THAT(StoredFiles(), SizeIs(entries.size() + 1));
 }
 
+TEST_F(Package, ItsLinesTellEachStep) {
+  const std::string url = primary.Url() + "/" + kPackage, backupUrl = backup.Url() + "/" + kPackage;
+  const std::string fail = "Internal Server Error. file:" + url;
+  const std::string md5 = entity.MD5, wrong = platform::Bytes(archive.size(), 'x');
+  const std::string wrongMd5 = platform::ToUpper(platform::Md5::Of(wrong));
+  const std::string size = std::to_string(archive.size());
+  struct Case {
+    const char* what;
+    std::function<void()> setup;
+    std::vector<std::pair<std::string, size_t>> lines;
+  };
+  const Case cases[] = {
+      {"retried, then taken from the backup",
+       [&] { primary.Misbehave(kPackage, {.status = 500}); },
+       {{"[DEFAULT]:请求下载资源包: p.zip", 1},
+        {"[DEFAULT]:Have Update,to be confirmed", 1},
+        {"[DEFAULT]:start download expension res: " + url, 5},
+        {"[ERROR]:download failure,abort request: Internal Server Error", 5},
+        {"[ERROR]:download newest res data fail: " + fail, 5},
+        {"[ERROR]:tring again 0: " + fail, 1},
+        {"[ERROR]:tring again 3: " + fail, 1},
+        {"[ERROR]:use backup url, tring again: Internal Server Error. file:" + backupUrl, 1},
+        {"[DEFAULT]:start download expension res: " + backupUrl, 1},
+        {"[DEFAULT]:download success", 1},
+        {"[DEFAULT]:验证扩展包,大小是否匹配服务器: True=" + size + " -> " + size + " ", 1},
+        {"[DEFAULT]:download res p.zip finished", 1},
+        {"[DEFAULT]:验证扩展包,MD5是否匹配服务器: True=" + md5 + " -> " + md5 + " ", 1},
+        {"[DEFAULT]:start unzip expension res", 1},
+        {"[DEFAULT]:Unzip Progress: 1 / 5", 1},
+        {"[DEFAULT]:Unzip Progress: 5 / 5", 1},
+        {"[DEFAULT]:unzip OnFinished: True", 1},
+        {"[DEFAULT]:删除扩展包zip资源", 1}}},
+      {"resumed",
+       [&] { WriteFile(Stored("p.zip.tmp"), archive.substr(0, 1000)); },
+       {{"[DEFAULT]:断点续传，请求下载资源包: p.zip", 1}}},
+      {"whole from the run before",
+       [&] { WriteFile(Stored("p.zip.tmp"), archive); },
+       {{"[DEFAULT]:存在完整的缓存压缩包,开始解压:p.zip", 1}}},
+      {"downloaded and renamed by the run before",
+       [&] { WriteFile(Stored("p.zip"), archive); },
+       {{"[DEFAULT]:存在未解压的压缩包,开始解压:p.zip", 1}}},
+      {"another package under its name",
+       [&] { WriteFile(Stored("p.zip"), "another"); },
+       {{"[DEFAULT]:资源包不匹配，删除旧资源包，并重新下载", 1},
+        {"[DEFAULT]:请求下载资源包: p.zip", 1}}},
+      {"other bytes",
+       [&] { primary.Misbehave(kPackage, {.body = wrong}, 1); },
+       {{"[DEFAULT]:验证扩展包,MD5是否匹配服务器: False=" + wrongMd5 + " -> " + md5 + " ", 1},
+        {"[DEFAULT]:压缩包不匹配,弹出提示框 并结束.", 1}}},
+      {"an entry that cannot be written",
+       [&] { platform::CreateFolders(Stored("config")); },
+       {{"[DEFAULT]:unzip OnFinished: False", 1}}},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.what);
+    ForgetStoredFiles();
+    each.setup();
+    Run();
+    for (const auto& [line, count] : each.lines) {
+      EXPECT_EQ(std::ranges::count(Infos(), line) + std::ranges::count(Errors(), line), count)
+          << line;
+    }
+    primary.Behave();
+  }
+}
+
+TEST_F(Package, ANormalRetryCountsFromTheFirstByteAgain) {
+  primary.Misbehave(kPackage, {.cut_after = 350'000}, 1);
+  primary.Misbehave(kPackage, {.hold_after = 1000}, 1);
+  Start();
+  // The retry has its first thousand bytes, and no more until the mirror goes on.
+  ASSERT_TRUE(PumpUntil([&] {
+    return Asked(primary, kPackage).size() == 2 && Saw(UPDATING) && Last(UPDATING).NowSize == 1000;
+  }));
+  EXPECT_EQ(platform::FileSize(Stored("p.zip.tmp")), 1000u);
+  primary.Release();
+  RunOn();
+  ExpectInstalled();
+  EXPECT_EQ(Last(UPDATING).NowSize, archive.size());
+  EXPECT_EQ(Asked(primary, kPackage), Lines(2, kPackage));
+}
+
 TEST_F(Package, APoorNetworkIsReportedOnce) {
   DownloadSpeedMonitor monitor;
   monitor.OnRequestStart();
@@ -405,7 +487,11 @@ TEST_F(Package, APoorNetworkIsReportedOnce) {
     return LinesWith("Poor Network DataLogMain").size();
   };
   EXPECT_EQ(receive(20'000, 1), 0u);
+  EXPECT_THAT(LinesWith("download process: "),
+              ElementsAre("[DEFAULT]:download process: 20480000/0 (0), 20000K [ 20000 K/s ]"));
   EXPECT_EQ(receive(10'000, 100), 0u);
+  EXPECT_THAT(LinesWith("Poor Network Info:"),
+              ElementsAre("[DEFAULT]:Poor Network Info:10000 K lowspeed 100 K/s "));
   EXPECT_EQ(receive(500, 0), 0u);
   EXPECT_EQ(receive(240, 10), 1u);
   EXPECT_EQ(receive(240, 10), 1u);

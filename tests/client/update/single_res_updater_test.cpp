@@ -144,6 +144,41 @@ TEST_F(SingleFiles, ANameThatTheWriterUsesAsideIsRefused) {
   }
 }
 
+TEST_F(SingleFiles, ItsLinesTellEachStep) {
+  const std::string configs = primary.Url() + "/1.1.0", backupConfigs = backup.Url() + "/1.1.0";
+  const std::string error = "[ERROR]:download server manifest fail : Internal Server Error, file:";
+  const std::string fileError = "[ERROR]:download newest res data fail : tring again: Not Found. ";
+  const std::pair<std::string, size_t> lines[] = {
+      {error + configs + " ", 5},
+      {"[ERROR]:try argin 0: Internal Server Error, file:" + configs + " ", 1},
+      {"[ERROR]:try argin 3: Internal Server Error, file:" + configs + " ", 1},
+      {"[ERROR]:use backup url try argin : Internal Server Error, file:" + backupConfigs + " ", 1},
+      {"[DEFAULT]:finish downloading server manifest", 1},
+      {"[DEFAULT]:CheckUpdate", 1},
+      {"[DEFAULT]:Have Update,to be confirmed", 1},
+      {fileError + "file:a", 5},
+      {"[ERROR]:tring again:file:" + primary.Url() + "/Bundles/a", 4},
+      {"[ERROR]:use backup url tring again:file:" + backup.Url() + "/Bundles/a", 1},
+      {"[DEFAULT]:download res a finished", 1},
+      {"[DEFAULT]:download res b finished", 1},
+      {"[DEFAULT]:保存本地资源配置", 2},
+  };
+  Offer({Bundle("a", "h1"), Bundle("b", "h2")});
+  primary.Misbehave("1.1.0/UpdaterManifest.json", {.status = 500});
+  primary.Misbehave("Bundles/h1", {.status = 404});
+  EXPECT_EQ(Run().back(), UPDATE_FINISH);
+  const auto count = [&](const std::string& line) {
+    return std::ranges::count(Infos(), line) + std::ranges::count(Errors(), line);
+  };
+  for (const auto& [line, times] : lines) EXPECT_EQ(count(line), times) << line;
+
+  // The same files again, for a version that is still to be installed.
+  WriteFile(Stored("ResSetting.json"), R"({"ResVersion": "1.0.0"})");
+  EXPECT_THAT(Run(), ElementsAre(GET_CUR_VERSION, NO_UPDATE));
+  EXPECT_EQ(count("[DEFAULT]:CheckUpdate"), 1);
+  EXPECT_EQ(count("[DEFAULT]:NO_SOURCE_UPDATE"), 1);
+}
+
 TEST_F(SingleFiles, ARecordThatCannotBeSavedIsNeverAFinishedUpdate) {
   OfferThree();
   for (const char* obstacle : {"UpdaterManifest.json.part", "ResSetting.json.part"}) {
