@@ -45,6 +45,12 @@ std::optional<PackageFileEntity> ReadRecord() {
   return std::nullopt;
 }
 
+// With the part that a write of the record killed on its way leaves.
+void RemoveRecord() {
+  platform::RemoveFile(RecordPath() + platform::FileReplacer::kPartSuffix);
+  platform::RemoveFile(RecordPath());
+}
+
 bool IsSamePackage(const PackageFileEntity& a, const PackageFileEntity& b) {
   return a.FileName == b.FileName && a.FileSize == b.FileSize && a.MD5 == b.MD5;
 }
@@ -64,7 +70,7 @@ bool PackageUpdater::RemoveSupersededPackage(const PackageFileEntity* current) {
       if (*path != kept && GenerateMD5(*path) == record->MD5) platform::RemoveFile(*path);
       QVLogger::Log("removed what was left of the package " + record->FileName);
     }
-    platform::RemoveFile(RecordPath());
+    RemoveRecord();
   } catch (const std::system_error& error) {
     QVLogger::LogError(error.what());
   }
@@ -79,7 +85,7 @@ void PackageUpdater::RecordPackage() {
 
 void PackageUpdater::ForgetPackageRecord() {
   try {
-    platform::RemoveFile(RecordPath());
+    RemoveRecord();
     m_bRecorded = false;
   } catch (const std::system_error& error) {
     // The next package, or the next update by single files, removes it.

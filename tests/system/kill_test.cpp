@@ -27,6 +27,7 @@ using testing::IsEmpty;
 using Files = std::map<std::string, platform::Bytes>;
 
 constexpr const char* kManifest = "UpdaterManifest.json";
+constexpr const char* kPackageRecord = "PackageInProgress.json";
 const SampleRun::Words kQuickStart{"--scene", "launcher"};
 
 int Setting(const char* name, int fallback) {
@@ -93,6 +94,13 @@ class Kills : public testing::TestWithParam<const char*> {
 
   void ExpectPromisesKept() {
     for (const auto& [name, content] : support::FilesIn(run.DownloadFolder())) {
+      // While a package is on its way, a record names it; its part is the writer's own.
+      if (name.starts_with(kPackageRecord)) {
+        if (name == kPackageRecord) {
+          EXPECT_TRUE(whole.contains(Json::Parse(content).At("FileName").AsString())) << content;
+        }
+        continue;
+      }
       const bool growing = name.ends_with(".tmp") || name.ends_with(".part");
       const auto wanted = whole.find(growing ? name.substr(0, name.rfind('.')) : name);
       ASSERT_NE(wanted, whole.end()) << name;

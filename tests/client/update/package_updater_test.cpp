@@ -306,10 +306,12 @@ TEST_F(Package, WhatIsLeftOfAPackageThatIsNoLongerOfferedIsRemoved) {
     EXPECT_THAT(LinesWith("removed what was left of the package p.zip"), SizeIs(1));
   }
 
-  // An update by single files needs no package either. A file under the package's name that is not
-  // the package, or a record that leads outside, is not the client's to remove.
+  // An update by single files needs no package either. It also takes what a kill left of a write of
+  // the record. A file under the package's name that is not the package, or a record that leads
+  // outside, is not the client's to remove.
   fail(false);
   WriteFile(Stored("p.zip"), "not the package");
+  WriteFile(Stored("PackageInProgress.json.part"), R"({"FileName")");
   ServeConfig("PackageUpdaterManifest.json", "");
   EXPECT_THAT(Run(), ElementsAre(GET_CUR_VERSION, NO_UPDATE));
   EXPECT_THAT(StoredFiles(), ElementsAre(Key("ResSetting.json"), Key("p.zip")));
