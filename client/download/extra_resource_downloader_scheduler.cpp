@@ -28,7 +28,8 @@ std::string MirrorName(const DownloadEntity& entity) {
 }
 
 ExpectedBody Expected(const DownloadEntity& entity) {
-  ExpectedBody expected{.MD5 = AssetBundleManager::Instance().GetBundleMD5(entity.FileName)};
+  ExpectedBody expected{.MD5 = AssetBundleManager::Instance().GetBundleMD5(entity.FileName),
+                        .NonEmpty = entity.RawFileSize != 0};
   // On top of the usual limit, since the manifest's size need not be exact.
   expected.SizeLimit += std::max<int64_t>(entity.RawFileSize, 0);
   return expected;

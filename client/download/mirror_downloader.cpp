@@ -38,6 +38,8 @@ void MirrorDownloader::FinishDownload(const platform::HttpResponse* response) {
     FailTry(RetryRule::Reason(response));
   } else if (platform::Md5::Contradicts(m_Expected.MD5, response->body)) {
     FailTry(RetryRule::WRONG_MD5_REASON);
+  } else if (m_Expected.NonEmpty && response->body.empty()) {
+    FailTry(RetryRule::EMPTY_BODY_REASON);
   } else {
     m_Retry.Reset();
     Report(true, response->body);

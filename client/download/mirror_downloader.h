@@ -15,6 +15,10 @@ struct ExpectedBody {
   /// Checked when it is 32 hexadecimal digits, of either case.
   std::string MD5;
   uint64_t SizeLimit = platform::HttpOptions::kDefaultBodyLimit;
+
+  /// For a file known to have content: a successful answer without any is no answer, and the next
+  /// try, or the next mirror, may have it.
+  bool NonEmpty = false;
 };
 
 /// The base of a class that fetches one file at a time into memory, from the best mirror down, and

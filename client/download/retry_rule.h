@@ -40,8 +40,9 @@ class RetryRule {
   /// What the lines say of a failed try: the response's reason text, or "unknown" without one.
   static std::string Reason(const platform::HttpResponse* response);
 
-  /// And of a body that is not the one expected.
+  /// And of a body that is not the one expected, or that is empty where a file has content.
   static constexpr const char* WRONG_MD5_REASON = "MD5 mismatch";
+  static constexpr const char* EMPTY_BODY_REASON = "empty body";
 
  private:
   int32_t _maxRetryNum;

@@ -30,6 +30,21 @@ TEST_F(DownloadScheduler, AWrongBodyIsNeverStoredAndTheNextMirrorGetsItsTurn) {
   EXPECT_THAT(Stored(), ElementsAre(Pair("a", remote["a"].File()), Key("b")));
 }
 
+TEST_F(DownloadScheduler, AnEmptyBodyForAFileWithASizeIsAFailedTryOfThatMirror) {
+  // Not in the bundle config, so no digest rules the empty body out.
+  WriteManifest({Listed("extra", 7)});
+  Start();
+  primary.Serve("Bundles/extra", {});
+  backup.Serve("Bundles/extra", "content");
+  const auto group = downloader.DefaultDownloadGroup();
+  ASSERT_TRUE(RunUntil([&] { return group->Status == Success || group->Status == Failure; }));
+  EXPECT_EQ(group->Status, Success);
+  EXPECT_THAT(primary.Paths(), SizeIs(12));
+  EXPECT_THAT(backup.Paths(), SizeIs(1));
+  EXPECT_THAT(LinesWith("Download file fail: empty body"), SizeIs(12));
+  EXPECT_THAT(Stored(), ElementsAre(Pair("extra", "content")));
+}
+
 TEST_F(DownloadScheduler, AMoreUrgentGroupTakesOverAtTheEndOfAFile) {
   Start();
   const auto slow = Request("abcd", Prority::Low);
@@ -110,7 +125,7 @@ TEST_F(DownloadScheduler, TheGameCanHoldANewGroupAndFailARunningOne) {
 TEST_F(DownloadScheduler, AFileThatCannotBeStoredFailsAndThePassGoesOn) {
   const std::string absolute = Data("absolute");
   WriteManifest(
-      {Listed("../outside"), Listed(absolute), Listed("empty"), Listed("a"), Listed("b")});
+      {Listed("../outside"), Listed(absolute), Listed("empty", 0), Listed("a"), Listed("b")});
   Start();
   primary.Misbehave("Bundles/empty", {.status = 304});
   primary.Misbehave("Bundles/a", {});
