@@ -87,12 +87,27 @@ class DownloadGroup {
   size_t FirstUnfinished();
   size_t FirstPending();
 
+  /// After a failed pass. A file that no mirror has, or that storage refuses, would otherwise be
+  /// asked for again in every frame, by every client at once: the pause doubles from 1 s to 60 s
+  /// with each failed pass in a row, on the unscaled clock.
+  void PauseBeforeRetry();
+
+  /// For a file stored, or another request: the pause is over, and the next is the first again.
+  void ResetRetryPause();
+
+  /// Whether it is `Pending` after a failed pass, and its pause has not ended.
+  bool IsAwaitingRetry() const;
+
   bool m_bInStatusTransition = false;
   EDownloadStatus m_NextTransitionStatus = EDownloadStatus::Pending;
 
   // The two searches go on where they ended: a group may be restarted once for each of its files.
   size_t m_nFirstUnfinished = 0;
   size_t m_nFirstPending = 0;
+
+  int32_t m_nRetryPauseDoublings = 0;
+  // Of the unscaled clock.
+  float m_fRetryTime = 0;
 };
 
 }  // namespace QVLib

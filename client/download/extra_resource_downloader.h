@@ -24,7 +24,8 @@ namespace QVLib {
 /// Fetches the bundles that did not ship with the application: those an asset needs when it is
 /// asked for, and the rest of the manifest's as the default group. One file is fetched at a time,
 /// for the most urgent group, and stored only whole and with the bundle config's digest. A group
-/// that fails is retried without end, one priority lower each time.
+/// that fails is retried without end, one priority lower each time, after a pause that grows while
+/// it keeps failing.
 ///
 /// Until it is initialised, nothing counts as missing. A callback may call anything here; one that
 /// throws is an error line. Main thread only.
@@ -57,7 +58,7 @@ class ExtraResourceDownloader : public QVSingleton<ExtraResourceDownloader> {
   void Terminate();
 
   /// For the game logic to call every frame: reports the groups that have succeeded, demotes those
-  /// that have failed, and gives the most urgent one its turn.
+  /// that have failed, and gives the most urgent one its turn, unless it waits out its pause.
   void OnUpdate();
 
   bool IsInitialized() const { return m_bInitialized; }

@@ -120,7 +120,9 @@ bool ExtraResourceDownloader::RequestGroup(std::string groupId, Paths filePaths,
     return false;
   }
   if (IsExitInDownlodingQueue(groupId)) {
-    AddCaller(*m_LoadedDownloadGroupLookup.at(groupId), std::move(caller));
+    DownloadGroup& group = *m_LoadedDownloadGroupLookup.at(groupId);
+    group.ResetRetryPause();
+    AddCaller(group, std::move(caller));
     QVLogger::LogEditor("请求：已经在下载该追加资源了: " + groupId, platform::kWhite);
     return true;
   }

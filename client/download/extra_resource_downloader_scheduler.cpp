@@ -78,7 +78,7 @@ void ExtraResourceDownloader::OnUpdate() {
     for (size_t index = 0; index < list.size();) {
       // This copy keeps the group alive through whatever its callbacks do.
       const Group group = list[index];
-      if (group->Status == Stop) {
+      if (group->Status == Stop || group->IsAwaitingRetry()) {
         ++index;
         continue;
       }
@@ -168,6 +168,7 @@ void ExtraResourceDownloader::RunGroupFrom(const Group& group, size_t index) {
 bool ExtraResourceDownloader::BuildDownload(const Group& group, DownloadEntity& entity) {
   if (IsFileExists(entity)) {
     Succeed(entity, entity.RawFileSize);
+    group->ResetRetryPause();
     return false;
   }
   if (!StoragePath(entity)) {
@@ -193,6 +194,7 @@ void ExtraResourceDownloader::OnDownloadFileFinish(const Group& group, DownloadE
                                                    bool bSuccess, const platform::Bytes& data) {
   if (bSuccess && SaveDownloadFile(entity, data)) {
     Succeed(entity, std::ssize(data));
+    group->ResetRetryPause();
   } else {
     Fail(entity);
   }
@@ -220,6 +222,7 @@ void ExtraResourceDownloader::FinishDownloadGroup(DownloadGroup& group) {
   }
   ++group.FailureCounter;
   group.Status = Failure;
+  group.PauseBeforeRetry();
 }
 
 // A group may take long, and storage may be cleaned meanwhile.

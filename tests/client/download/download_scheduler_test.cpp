@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "platform/base/files.h"
+#include "platform/world/clock.h"
 #include "tests/client/download/on_demand.h"
 
 namespace {
@@ -16,6 +17,30 @@ class DownloadScheduler : public OnDemand {
  protected:
   const auto& List(Prority prority) const {
     return downloader.DownloadGroups()[static_cast<size_t>(prority)];
+  }
+
+  /// Whether a group that has just failed is demoted and then waits, asking for nothing, until
+  /// `pause` seconds have passed since its pass ended, and then begins another.
+  bool StartsAgainAfter(const std::shared_ptr<QVLib::DownloadGroup>& group, double pause) {
+    const size_t asked = primary.Paths().size() + backup.Paths().size();
+    Step(1, pause - 0.01);
+    for (int i = 0; i < 3; ++i) {
+      downloader.OnUpdate();
+      Step(1, 0);
+    }
+    if (group->Status != Pending || primary.Paths().size() + backup.Paths().size() != asked) {
+      return false;
+    }
+    Step(1, 0.02);
+    downloader.OnUpdate();
+    return group->Status != Pending;
+  }
+
+  /// Lets the longest pause pass and the group fail its next pass.
+  void FailAgain(const std::shared_ptr<QVLib::DownloadGroup>& group) {
+    downloader.OnUpdate();
+    Step(1, 60);
+    AwaitStatus(group, Failure);
   }
 };
 
@@ -45,6 +70,37 @@ TEST_F(DownloadScheduler, AnEmptyBodyForAFileWithASizeIsAFailedTryOfThatMirror) 
   EXPECT_THAT(Stored(), ElementsAre(Pair("extra", "content")));
 }
 
+TEST_F(DownloadScheduler, AGroupThatKeepsFailingWaitsLongerEachPassOnTheUnscaledClock) {
+  Start();
+  primary.Remove("Bundles/b");
+  primary.Remove("Bundles/c");
+  // The game is paused; its downloads are not.
+  platform::Clock::SetTimeScale(0);
+  const auto group = Request("bc");
+  for (const double pause : {1, 2, 4, 8, 16, 32, 60, 60}) {
+    AwaitStatus(group, Failure);
+    EXPECT_TRUE(StartsAgainAfter(group, pause)) << pause;
+  }
+  AwaitStatus(group, Failure);
+  // A pass after the first goes back to the first file that failed, and on from there.
+  EXPECT_THAT(primary.Paths(), SizeIs(24 + 8 * 12));
+
+  // A stored file, or another request for the group, is a fresh start.
+  primary.Serve("Bundles/b", remote["b"].File());
+  EXPECT_TRUE(StartsAgainAfter(group, 60));
+  AwaitStatus(group, Failure);
+  EXPECT_TRUE(StartsAgainAfter(group, 1));
+  AwaitStatus(group, Failure);
+  downloader.OnUpdate();
+  EXPECT_EQ(group->Status, Pending);
+  EXPECT_EQ(Request("bc"), group);
+  downloader.OnUpdate();
+  EXPECT_EQ(group->Status, Downloading);
+  primary.Serve("Bundles/c", remote["c"].File());
+  AwaitEnds(2);
+  EXPECT_THAT(ends, ElementsAre("bc", "bc"));
+}
+
 TEST_F(DownloadScheduler, AMoreUrgentGroupTakesOverAtTheEndOfAFile) {
   Start();
   const auto slow = Request("abcd", Prority::Low);
@@ -72,6 +128,7 @@ TEST_F(DownloadScheduler, AFailedGroupSinksOneListAPassAndRetriesOnlyWhatIsMissi
   for (const Prority prority : {Prority::Middle, Prority::Low, Prority::Low}) {
     downloader.OnUpdate();
     EXPECT_THAT(List(prority), ElementsAre(group));
+    Step(1, 60);
     AwaitStatus(group, Failure);
     EXPECT_EQ(group->FailureCounter, ++passes);
   }
@@ -80,6 +137,8 @@ TEST_F(DownloadScheduler, AFailedGroupSinksOneListAPassAndRetriesOnlyWhatIsMissi
   // At the bottom, it goes behind those who have waited.
   Request("d", Prority::Low);
   primary.Serve("Bundles/b", remote["b"].File());
+  AwaitEnds(1);
+  Step(1, 60);
   AwaitEnds(2);
   EXPECT_THAT(ends, ElementsAre("d", "abc"));
   EXPECT_THAT(Asked(primary), testing::EndsWith("c" + std::string(36, 'b') + "db"));
@@ -143,19 +202,33 @@ TEST_F(DownloadScheduler, AFileThatCannotBeStoredFailsAndThePassGoesOn) {
   EXPECT_THAT(LinesWith("[ERROR]"), SizeIs(3));
 
   // It can never succeed, yet it neither floods the log nor keeps others waiting.
-  ASSERT_TRUE(RunUntil([&] { return group->FailureCounter > 10; }));
+  while (group->FailureCounter <= 10) FailAgain(group);
   Request("c", Prority::Low);
   primary.Behave();
   AwaitEnds(1);
   EXPECT_THAT(LinesWith("[ERROR]"), SizeIs(3));
 }
 
+TEST_F(DownloadScheduler, AFileThatStorageRefusesIsNotFetchedAgainBeforeThePause) {
+  Start();
+  std::filesystem::create_directories(Data("Contents/Bundles/a/in the way"));
+  const auto group = Request("a");
+  for (const double pause : {1, 2}) {
+    AwaitStatus(group, Failure);
+    EXPECT_TRUE(StartsAgainAfter(group, pause)) << pause;
+  }
+  AwaitStatus(group, Failure);
+  EXPECT_EQ(Asked(primary), "aaa");
+}
+
 TEST_F(DownloadScheduler, AFileThatVanishesBeforeItsGroupEndsIsFetchedAgain) {
   Start();
-  Request("ab");
+  const auto group = Request("ab");
   RunIntoFile("b");
   platform::RemoveFile(Data("Contents/Bundles/a"));
   primary.Release();
+  AwaitStatus(group, Failure);
+  Step(1, 2);
   AwaitEnds(1);
   EXPECT_THAT(Stored(), ElementsAre(Key("a"), Key("b")));
 }
