@@ -2,6 +2,8 @@
 
 #include <fmt/core.h>
 
+#include <chrono>
+
 #include "platform/base/digest.h"
 #include "platform/base/text.h"
 #include "tests/support/two_mirrors.h"
@@ -53,6 +55,22 @@ TEST_F(DownloadRequest, TriesEachMirrorTwelveTimesThenFailsOnce) {
     }
   }
   EXPECT_EQ(Infos(), expected);
+}
+
+// Every fetcher takes its tries' time-outs from the same rule, so this holds for all of them.
+TEST_F(DownloadRequest, AMirrorThatAcceptsAndThenStaysSilentIsLeftAfterEightSeconds) {
+  using namespace std::chrono_literals;
+  primary.Serve("Bundles/a", "A");
+  primary.Misbehave({.silent = true}, 1);
+  const auto start = std::chrono::steady_clock::now();
+  Start("a");
+  AwaitEnds(1);
+  const auto waited = std::chrono::steady_clock::now() - start;
+  primary.Release();
+  EXPECT_THAT(ends, ElementsAre("a true A 7"));
+  EXPECT_THAT(LinesWith("tring again 0"), SizeIs(1));
+  EXPECT_GE(waited, 8s);
+  EXPECT_LT(waited, 16s);
 }
 
 TEST_F(DownloadRequest, TheNextFileStartsAfreshAlsoFromInsideTheCallback) {
