@@ -18,7 +18,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Seconds = std::chrono::duration<double>;
 
-std::atomic<bool> interrupted = false;
+// The last signal that asked the run to end; 0 while none has.
+std::atomic<int> caught_signal = 0;
 
 std::optional<std::string> FirstActive(const std::vector<std::string>& paths) {
   for (const std::string& path : paths) {
@@ -30,7 +31,7 @@ std::optional<std::string> FirstActive(const std::vector<std::string>& paths) {
 std::optional<Stop> ReasonToStop(const Options& options, const Outcome& outcome, Seconds elapsed) {
   if (outcome.until) return Stop::Until;
   if (platform::Scenes::HasFailedLoad()) return Stop::UnusablePackage;
-  if (interrupted || !platform::Application::IsRunning()) return Stop::Quit;
+  if (caught_signal != 0 || !platform::Application::IsRunning()) return Stop::Quit;
   if (options.timeout && elapsed.count() >= *options.timeout) return Stop::Timeout;
   return std::nullopt;
 }
@@ -38,7 +39,8 @@ std::optional<Stop> ReasonToStop(const Options& options, const Outcome& outcome,
 }  // namespace
 
 void CatchSignals() {
-  for (const int signal : {SIGINT, SIGTERM}) std::signal(signal, [](int) { interrupted = true; });
+  for (const int signal : {SIGINT, SIGTERM})
+    std::signal(signal, [](int caught) { caught_signal = caught; });
   // A closed console or a file-size limit is a failed write, not the end of the process.
   for (const int signal : {SIGPIPE, SIGXFSZ}) std::signal(signal, SIG_IGN);
 }
@@ -64,6 +66,7 @@ Outcome RunFrames(const Options& options, Window* window) {
     outcome.until = FirstActive(options.until);
     if (const auto stop = ReasonToStop(options, outcome, end - start)) {
       outcome.stop = *stop;
+      if (*stop == Stop::Quit) outcome.signal = caught_signal;
       return outcome;
     }
     clicks.Step();

@@ -18,6 +18,8 @@ struct Outcome {
   uint64_t frames = 0;
   /// The longest time that one frame's work took.
   double longest_frame_ms = 0;
+  /// The SIGINT or SIGTERM that made it quit, if one did.
+  int signal = 0;
 };
 
 /// From here on SIGINT and SIGTERM end the run after the current frame.

@@ -17,6 +17,8 @@ namespace {
 
 constexpr int kTimedOut = 1;
 constexpr int kUnusable = 2;
+// As a shell reports a process that the signal ended, although this one stopped in good order.
+constexpr int kSignalled = 128;
 
 // Globally, so that the game's modules share the client's symbols and with them its singletons.
 void LoadClient() {
@@ -37,6 +39,7 @@ int Play(const Options& options) {
   if (outcome.stop == Stop::UnusablePackage) return kUnusable;
   if (!options.report.empty()) WriteReport(options.report, outcome);
   if (!options.screenshot.empty()) WriteScreenshot(options.screenshot, painter);
+  if (outcome.signal != 0) return kSignalled + outcome.signal;
   return outcome.stop == Stop::Timeout ? kTimedOut : 0;
 }
 

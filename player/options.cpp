@@ -1,7 +1,10 @@
 #include "player/options.h"
 
 #include <CLI/CLI.hpp>
+#include <fmt/core.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <map>
@@ -56,6 +59,28 @@ std::string Locale() {
   return {};
 }
 
+// A number from `low` to `high`, whole when `whole` is set. The message names the text as given
+// and the bounds as a person writes them.
+CLI::Validator Between(long long low, long long high, bool whole) {
+  const std::string range = fmt::format("from {} to {}", low, high);
+  return CLI::Validator(
+      [=](const std::string& text) -> std::string {
+        double value = 0;
+        const char* end = text.data() + text.size();
+        const auto [last, error] = std::from_chars(text.data(), end, value);
+        if (error != std::errc() || last != end || !std::isfinite(value)) {
+          return fmt::format("\"{}\" is not a number", text);
+        }
+        if (whole && value != std::trunc(value)) {
+          return fmt::format("\"{}\" is not a whole number", text);
+        }
+        if (value < static_cast<double>(low) || value > static_cast<double>(high))
+          return fmt::format("{} is not {}", text, range);
+        return {};
+      },
+      range);
+}
+
 platform::Vector2Int ParseScreen(const std::string& text) {
   const auto sides = platform::Split(text, 'x');
   const int width = platform::ParseInteger<int>(sides.front()).value_or(0);
@@ -89,7 +114,7 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv) {
       ->required();
   app.add_flag("--headless", options.headless, "No window");
   app.add_option("--fps", options.fps, "Frames a second; 0 runs them back to back")
-      ->check(CLI::Range(0, 100'000))
+      ->check(Between(0, 100'000, /*whole=*/true))
       ->capture_default_str();
   app.add_option("--scene", options.scene, "The first scene")->capture_default_str();
   app.add_option("--platform", system)->check(CLI::IsMember(systems))->capture_default_str();
@@ -102,9 +127,13 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv) {
                  "Stop after the first frame in which this object is active")
       ->allow_extra_args(false);
   app.add_option("--timeout", options.timeout, "Stop after this many seconds")
-      ->check(CLI::Range(0.0, 1e9));
+      ->check(Between(0, 1'000'000'000, /*whole=*/false));
   app.add_option("--screenshot", options.screenshot, "Write the last frame to this PNG file");
   app.add_option("--report", options.report, "Write how the run ended to this JSON file");
+  app.footer(
+      "Exit status: 0 when an --until object is active or the game quits, 1 after --timeout,\n"
+      "2 for bad usage or an unusable package, 130 after SIGINT and 143 after SIGTERM.\n"
+      "Every stop destroys the scene in good order first.");
 
   try {
     app.parse(argc, argv);

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include "platform/base/files.h"
@@ -12,6 +14,7 @@
 namespace {
 
 using support::Process;
+using testing::AllOf;
 using testing::HasSubstr;
 using Words = std::vector<std::string>;
 
@@ -59,22 +62,46 @@ TEST_F(Player, TimesOut) {
   EXPECT_TRUE(Report().At("until").IsNull());
 }
 
-TEST_F(Player, QuitsInGoodOrderOnASignal) {
-  Process player(Command({}));
-  while (player.IsRunning() && !platform::FolderExists(folder / "data")) std::this_thread::yield();
-  player.Signal(SIGTERM);
+TEST_F(Player, QuitsInGoodOrderOnASignalAndSaysWhichOne) {
+  for (const auto& [signal, status] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
+    std::filesystem::remove_all(folder / "data");
+    Process player(Command({}));
+    while (player.IsRunning() && !platform::FolderExists(folder / "data")) {
+      std::this_thread::yield();
+    }
+    player.Signal(signal);
+    // Not ended by the signal: the report is written after the scene is destroyed.
+    EXPECT_EQ(player.Wait(), status) << strsignal(signal);
+    EXPECT_EQ(Report().At("stopped").AsString(), "quit");
+    EXPECT_EQ(player.ErrorOutput(), "");
+  }
+}
+
+TEST_F(Player, ListsItsExitStatusesInItsHelp) {
+  Process player({support::BuildPath("bin/foyer-player"), "--help"});
   EXPECT_EQ(player.Wait(), 0);
-  EXPECT_EQ(Report().At("stopped").AsString(), "quit");
+  EXPECT_THAT(player.Output(), AllOf(HasSubstr("Exit status: 0 "), HasSubstr("1 after --timeout"),
+                                     HasSubstr("2 for bad usage"), HasSubstr("130 after SIGINT"),
+                                     HasSubstr("143 after SIGTERM")));
 }
 
 TEST_F(Player, RefusesBadUsageAndUnusablePackagesWithOneLine) {
   support::WriteFile(folder / "app/Scenes/cut.json", R"({"objects": [)");
   support::WriteFile(folder / "app/Scenes/nameless.json", R"({"objects": [{}]})");
   const std::pair<Words, std::string> cases[] = {
-      {{"--frobnicate"}, "--frobnicate"},   {{"--app", folder / "nowhere"}, "nowhere"},
-      {{"--screen", "12"}, "--screen"},     {{"--network", "pigeon"}, "pigeon"},
-      {{"--scene", "absent"}, "absent"},    {{"--scene", "cut"}, "malformed JSON"},
+      {{"--frobnicate"}, "--frobnicate"},
+      {{"--app", folder / "nowhere"}, "nowhere"},
+      {{"--screen", "12"}, "--screen"},
+      {{"--network", "pigeon"}, "pigeon"},
+      {{"--scene", "absent"}, "absent"},
+      {{"--scene", "cut"}, "malformed JSON"},
       {{"--scene", "nameless"}, "no name"},
+      {{"--fps", "abc"}, "--fps: \"abc\" is not a number"},
+      {{"--fps", "2.5"}, "--fps: \"2.5\" is not a whole number"},
+      {{"--fps", "-1"}, "--fps: -1 is not from 0 to 100000\n"},
+      {{"--timeout", "1e10"}, "--timeout: 1e10 is not from 0 to 1000000000\n"},
+      // Were it taken, no time would be up and only the --until would end the run.
+      {{"--timeout", "nan", "--until", "Host/Shown"}, "--timeout: \"nan\" is not a number"},
   };
   for (const auto& [words, reason] : cases) {
     Process player(Command(words));
