@@ -6,6 +6,7 @@
 
 #include "client/core/json_helper.h"
 #include "platform/base/files.h"
+#include "sample/command_line.h"
 #include "sample/packer/layout.h"
 
 namespace sample {
@@ -48,16 +49,19 @@ int main(int argc, char** argv) {
       ->required()
       ->check(CLI::ExistingDirectory);
   app.add_option("output", output, "Its app/ and mirror/ are replaced")->required();
-  CLI11_PARSE(app, argc, argv);
+  if (const auto status = sample::ParseCommandLine(app, argc, argv)) return *status;
 
   // An archive holds local times, and no bundle's hash may depend on where it was packed.
   setenv("TZ", "UTC", 1);
   try {
     if (std::filesystem::weakly_canonical(output + "/app") ==
         std::filesystem::weakly_canonical(source + "/app")) {
-      throw std::invalid_argument("the output would replace the source");
+      throw sample::UsageError("the output would replace the source");
     }
     sample::Pack(source, output);
+  } catch (const sample::UsageError& error) {
+    std::cerr << "foyer-pack: " << error.what() << '\n';
+    return sample::kBadUsage;
   } catch (const std::exception& error) {
     std::cerr << "foyer-pack: " << error.what() << '\n';
     return 1;

@@ -1,6 +1,8 @@
 #include <CLI/CLI.hpp>
 #include <fmt/core.h>
+#include <fmt/format.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <thread>
@@ -10,6 +12,7 @@
 #include "client/update/update_manager.h"
 #include "platform/base/files.h"
 #include "platform/device/console.h"
+#include "sample/command_line.h"
 #include "sample/server/handshake.h"
 #include "sample/server/mirror_server.h"
 #include "sample/server/port.h"
@@ -20,20 +23,57 @@ namespace {
 using QVLib::JsonHelper;
 using ZR::UpdateManager;
 
-constexpr const char* kShippedVersion = "1.0.0";
-constexpr const char* kNewestVersion = "1.1.0";
-
 struct Options {
   std::string scenario = "package";
   std::string sample = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "../sample";
   std::string settings_to_write;
+  /// Empty: the newest that the mirror holds.
+  std::string version;
   unsigned pace = 3072;
 };
 
-MirrorServer::Site SiteFor(const Options& options) {
+// The versions that the mirror has settings for, oldest first.
+std::vector<std::string> VersionsOn(const std::string& mirror) {
+  std::vector<std::string> versions;
+  for (const std::string& name : platform::ListFolder(mirror)) {
+    if (platform::FileExists(
+            fmt::format("{}/{}/{}", mirror, name, UpdateManager::RESSETTING_FILENAME))) {
+      versions.push_back(name);
+    }
+  }
+  std::ranges::sort(versions, [](const std::string& older, const std::string& newer) {
+    return UpdateManager::CompareVersionNumber(older, newer) < 0;
+  });
+  return versions;
+}
+
+// The version that the login server names: the package's own for "current", else the one asked
+// for, else the newest. Throws `UsageError` for one that the mirror does not hold.
+std::string VersionToOffer(const Options& options) {
+  if (options.scenario == "current") {
+    if (!options.version.empty()) {
+      throw UsageError("--version: \"current\" offers the version that the package ships");
+    }
+    return JsonHelper::Deserialize<ZR::ResSetting>(
+               platform::ReadFile(options.sample + "/app/Contents/" +
+                                  UpdateManager::RESSETTING_FILENAME))
+        .value()
+        .ResVersion;
+  }
+  const std::vector<std::string> versions = VersionsOn(options.sample + "/mirror");
+  if (versions.empty()) throw std::runtime_error("the mirror holds no version");
+  if (options.version.empty()) return versions.back();
+  if (std::ranges::find(versions, options.version) == versions.end()) {
+    throw UsageError(fmt::format("--version: the mirror holds no {}, only {}", options.version,
+                                 fmt::join(versions, ", ")));
+  }
+  return options.version;
+}
+
+MirrorServer::Site SiteFor(const Options& options, const std::string& version) {
   MirrorServer::Site site{.folder = options.sample + "/mirror", .kib_per_second = options.pace};
   const auto replace = [&](const char* name, const auto& record) {
-    site.overrides[fmt::format("{}/{}", kNewestVersion, name)] = JsonHelper::Serialize(record);
+    site.overrides[fmt::format("{}/{}", version, name)] = JsonHelper::Serialize(record);
   };
   if (options.scenario == "files") {
     ZR::PackageUpdaterManifest no_packages;
@@ -48,12 +88,13 @@ MirrorServer::Site SiteFor(const Options& options) {
 // The number after the last colon.
 int PortOf(const std::string& url) { return std::stoi(url.substr(url.rfind(':') + 1)); }
 
-void Announce(const Options& options, ZR::GameSettings settings, int mirror_port, int login_port) {
+void Announce(const Options& options, const std::string& version, ZR::GameSettings settings,
+              int mirror_port, int login_port) {
   settings.URL_Resource = MirrorServer::RootUrl(mirror_port);
   settings.URL_LoginServer_Port = settings.URL_ReviewServer_Port = login_port;
-  platform::Console::Info(fmt::format("Scenario {}: mirror {}, login server {}:{}",
-                                      options.scenario, settings.URL_Resource, kLoopback,
-                                      login_port));
+  platform::Console::Info(fmt::format("Scenario {}: version {}, mirror {}, login server {}:{}",
+                                      options.scenario, version.empty() ? "none" : version,
+                                      settings.URL_Resource, kLoopback, login_port));
   if (options.settings_to_write.empty()) return;
   platform::ReplaceFile(options.settings_to_write, JsonHelper::Serialize(settings, true));
 }
@@ -69,16 +110,16 @@ void Announce(const Options& options, ZR::GameSettings settings, int mirror_port
 
   if (options.scenario == "offline") {
     const Port mirror(mirror_port);
-    Announce(options, settings, mirror.Number(), login.Number());
+    Announce(options, "", settings, mirror.Number(), login.Number());
     for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
   }
 
-  MirrorServer mirror(SiteFor(options), mirror_port);
+  const std::string version = VersionToOffer(options);
+  MirrorServer mirror(SiteFor(options, version), mirror_port);
   login.Listen();
-  Announce(options, settings, mirror.Port(), login.Number());
+  Announce(options, version, settings, mirror.Port(), login.Number());
   const std::jthread serving([&] { mirror.Serve(); });
   const std::string root_url = MirrorServer::RootUrl(mirror.Port());
-  const std::string version = options.scenario == "current" ? kShippedVersion : kNewestVersion;
   for (;;) std::thread(AnswerHandshake, login.Accept(), root_url, version).detach();
 }
 
@@ -93,14 +134,20 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   app.add_option("--sample", options.sample, "Holds app/ and mirror/; default: the built sample")
       ->check(CLI::ExistingDirectory);
+  app.add_option("--version", options.version,
+                 "The resource version that the login server names, one that the mirror holds; "
+                 "default: the newest");
   app.add_option("--pace", options.pace, "KiB a second; 0 is no limit")->capture_default_str();
   app.add_option("--free-ports", options.settings_to_write,
                  "Take free ports instead of the package's, and when ready write the game "
                  "settings that lead to them to this file");
-  CLI11_PARSE(app, argc, argv);
+  if (const auto status = sample::ParseCommandLine(app, argc, argv)) return *status;
 
   try {
     sample::Serve(options);
+  } catch (const sample::UsageError& error) {
+    std::cerr << "foyer-sample-server: " << error.what() << '\n';
+    return sample::kBadUsage;
   } catch (const std::exception& error) {
     std::cerr << "foyer-sample-server: " << error.what() << '\n';
     return 1;

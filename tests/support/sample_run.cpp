@@ -32,10 +32,10 @@ struct Version {
   Files on_demand;
 };
 
-// The files of a version, by their paths in the download folder.
-Version ReadVersion(const std::string& version) {
-  const std::string settings = SampleRun::MirrorFolder() + "/" + version + "/";
-  const std::string bundles = SampleRun::MirrorFolder() + "/Bundles/";
+// The files of a version on a mirror, by their paths in the download folder.
+Version ReadVersion(const std::string& mirror, const std::string& version) {
+  const std::string settings = mirror + "/" + version + "/";
+  const std::string bundles = mirror + "/Bundles/";
   Version files;
   for (const char* name : {"ResSetting.json", "UpdaterManifest.json"}) {
     files.required[name] = ReadFile(settings + name);
@@ -73,18 +73,19 @@ std::string Normalized(const std::string& name, const platform::Bytes& content) 
 
 }  // namespace
 
-SampleRun::SampleRun() {
-  std::filesystem::copy(BuildPath("sample/app"), AppFolder(),
-                        std::filesystem::copy_options::recursive);
+SampleRun::SampleRun(std::string sample) : sample_(std::move(sample)) {
+  std::filesystem::copy(sample_ + "/app", AppFolder(), std::filesystem::copy_options::recursive);
   WriteFile(DataFolder() + "/Preferences.json",
             fmt::format(R"({{"GameLanguage": {}}})", static_cast<int>(Language::English)));
 }
 
-void SampleRun::Serve(const std::string& scenario, int kib_per_second) {
+void SampleRun::Serve(const std::string& scenario, int kib_per_second, const Words& options) {
   platform::RemoveFile(SettingsFile());
-  servers_ = std::make_unique<Process>(Words{BuildPath("bin/foyer-sample-server"), scenario,
-                                             "--pace", std::to_string(kib_per_second),
-                                             "--free-ports", SettingsFile()});
+  Words command{
+      BuildPath("bin/foyer-sample-server"), scenario,       "--sample",    sample_, "--pace",
+      std::to_string(kib_per_second),       "--free-ports", SettingsFile()};
+  command.insert(command.end(), options.begin(), options.end());
+  servers_ = std::make_unique<Process>(command);
   while (!platform::FileExists(SettingsFile())) {
     if (!servers_->IsRunning()) throw std::runtime_error(servers_->ErrorOutput());
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -141,7 +142,7 @@ std::string SampleRun::TextAt(const std::string& path) const {
 }
 
 SampleRun::Words SampleRun::DifferencesFrom(const std::string& version) const {
-  Version wanted = ReadVersion(version);
+  Version wanted = ReadVersion(sample_ + "/mirror", version);
   Files present = platform::FolderExists(DownloadFolder()) ? FilesIn(DownloadFolder()) : Files();
   for (const auto& [name, content] : FilesIn(AppFolder() + "/Contents")) {
     if (wanted.required.contains(name)) present.try_emplace(name, content);

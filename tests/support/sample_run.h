@@ -27,12 +27,13 @@ class SampleRun {
   static constexpr const char* kErrorPage = "UIUpdateCanvas/errorPage";
   static constexpr const char* kOutdatedDialog = "UIUpdateCanvas/pVersionUnmatch";
 
-  /// The stored language is English.
-  SampleRun();
+  /// Of a sample as the packer lays it out, with app/ and mirror/: by default the built one. The
+  /// stored language is English.
+  explicit SampleRun(std::string sample = BuildPath("sample"));
 
   /// Starts the servers, in place of any earlier ones, and points the package at them. The
-  /// scenarios are those of ./run; a pace of 0 is no limit.
-  void Serve(const std::string& scenario, int kib_per_second = 0);
+  /// scenarios are those of ./run; a pace of 0 is no limit. The options are the servers' own.
+  void Serve(const std::string& scenario, int kib_per_second = 0, const Words& options = {});
 
   /// Points the package at servers of the test's own, which can serve `MirrorFolder`.
   void PointAt(const std::string& mirror_url, int login_port) const;
@@ -54,18 +55,20 @@ class SampleRun {
   std::string TextAt(const std::string& path) const;
 
   /// One line for each way in which the download folder, laid over the package, is not that version
-  /// of the mirror: a file that is missing, differs or is left over. On-demand bundles may be
-  /// missing.
+  /// of the sample's mirror: a file that is missing, differs or is left over. On-demand bundles may
+  /// be missing.
   Words DifferencesFrom(const std::string& version) const;
 
   std::string AppFolder() const { return folder_ / "app"; }
   std::string DataFolder() const { return folder_ / "data"; }
   std::string DownloadFolder() const { return folder_ / "data/Contents"; }
+  /// The built sample's.
   static std::string MirrorFolder() { return BuildPath("sample/mirror"); }
 
  private:
   std::string SettingsFile() const { return folder_ / "app/Contents/GameSettings.txt"; }
 
+  std::string sample_;
   TempFolder folder_;
   std::unique_ptr<Process> servers_;
 };
