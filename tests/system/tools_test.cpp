@@ -1,0 +1,89 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/base/files.h"
+#include "tests/support/process.h"
+
+namespace {
+
+using namespace testing;
+using support::BuildPath;
+using support::Process;
+using support::SourcePath;
+using Words = std::vector<std::string>;
+
+// Bad usage is told in one line that begins with the program's name as one calls it, with
+// status 2.
+void ExpectRefused(const Words& command, const std::string& name, const std::string& reason) {
+  Process tool(command);
+  EXPECT_EQ(tool.Wait(), 2) << reason;
+  const std::string error = tool.ErrorOutput();
+  EXPECT_THAT(error, StartsWith(name + ": "));
+  EXPECT_THAT(error, HasSubstr(reason));
+  EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+  EXPECT_EQ(tool.Output(), "");
+}
+
+TEST(Tools, RefuseBadUsageInOneLineThatNamesThem) {
+  support::TempFolder folder;
+  support::WriteFile(folder / "source/app/Scenes/splash.json", "{}");
+  const std::string pack = BuildPath("bin/foyer-pack");
+  const std::string serve = BuildPath("bin/foyer-sample-server");
+  const std::pair<Words, std::string> cases[] = {
+      {{pack}, "source is required"},
+      {{pack, folder / "nowhere", folder / "out"}, "nowhere"},
+      {{pack, folder / "source", folder / "out", "more"}, "unknown argument more"},
+      {{pack, "--frobnicate", folder / "source", folder / "out"}, "--frobnicate"},
+      {{pack, folder / "source", folder / "source"}, "the output would replace the source"},
+      {{serve, "pigeon"}, "pigeon"},
+      {{serve, "--pace", "fast"}, "--pace"},
+      {{serve, "--sample", folder / "nowhere"}, "nowhere"},
+      {{serve, "--version", "9.9"}, "--version: the mirror holds no 9.9, only 1.0.0, 1.1.0"},
+      {{serve, "current", "--version", "1.1.0"}, "--version"},
+  };
+  for (const auto& [command, reason] : cases) {
+    ExpectRefused(command, std::filesystem::path(command.front()).filename(), reason);
+  }
+}
+
+TEST(Tools, AnswerTheHelpOnTheirStandardOutput) {
+  for (const char* tool : {"bin/foyer-pack", "bin/foyer-sample-server"}) {
+    Process help({BuildPath(tool), "--help"});
+    EXPECT_EQ(help.Wait(), 0) << tool;
+    EXPECT_THAT(help.Output(), HasSubstr("Usage: ")) << tool;
+    EXPECT_EQ(help.ErrorOutput(), "") << tool;
+  }
+}
+
+// ./run checks its words before it installs, builds or starts anything, so these take no time and
+// leave no run folder, also in a build folder of their own.
+TEST(Tools, RunRefusesWhatItOrThePlayerWouldNotKnowAtOnce) {
+  const std::pair<Words, std::string> cases[] = {
+      {{"pigeon"}, "unknown scenario \"pigeon\""},
+      {{"files", "--frobnicate"}, "unknown option \"--frobnicate\""},
+      {{"--until"}, "--until needs a value"},
+      {{"--until", "--headless"}, "--until needs a value"},
+      {{"--fps", "abc"}, "--fps: \"abc\" is not a whole number from 0 to 100000"},
+      {{"--fps=100001"}, "--fps"},
+      {{"--timeout", "soon"}, "--timeout: \"soon\" is not a number"},
+      {{"--network", "pigeon"}, "--network: \"pigeon\""},
+      {{"--screen", "big"}, "--screen"},
+  };
+  const std::string runs = SourcePath("build/run");
+  const bool had_runs = platform::FolderExists(runs);
+  const auto before = had_runs ? platform::ListFolder(runs) : Words();
+  for (const auto& [words, reason] : cases) {
+    Words command{SourcePath("run")};
+    command.insert(command.end(), words.begin(), words.end());
+    ExpectRefused(command, "./run", reason);
+  }
+  EXPECT_EQ(platform::FolderExists(runs), had_runs);
+  if (had_runs) {
+    EXPECT_EQ(platform::ListFolder(runs), before);
+  }
+}
+
+}  // namespace
