@@ -104,17 +104,19 @@ void Announce(const Options& options, const std::string& version, ZR::GameSettin
   const auto settings = JsonHelper::Deserialize<ZR::GameSettings>(
                             platform::ReadFile(options.sample + "/app/Contents/GameSettings.txt"))
                             .value();
+  // Bad usage is told before a port is taken, which could fail for reasons of its own.
+  const bool offline = options.scenario == "offline";
+  const std::string version = offline ? "" : VersionToOffer(options);
   const bool free_ports = !options.settings_to_write.empty();
   const int mirror_port = free_ports ? 0 : PortOf(settings.URL_Resource);
   const Port login(free_ports ? 0 : settings.URL_LoginServer_Port);
 
-  if (options.scenario == "offline") {
+  if (offline) {
     const Port mirror(mirror_port);
-    Announce(options, "", settings, mirror.Number(), login.Number());
+    Announce(options, version, settings, mirror.Number(), login.Number());
     for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
   }
 
-  const std::string version = VersionToOffer(options);
   MirrorServer mirror(SiteFor(options, version), mirror_port);
   login.Listen();
   Announce(options, version, settings, mirror.Port(), login.Number());

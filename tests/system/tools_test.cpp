@@ -1,10 +1,14 @@
+#include <arpa/inet.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 
 #include "platform/base/files.h"
+#include "platform/base/json.h"
 #include "tests/support/process.h"
 
 namespace {
@@ -27,7 +31,30 @@ void ExpectRefused(const Words& command, const std::string& name, const std::str
   EXPECT_EQ(tool.Output(), "");
 }
 
+// Holds a port on loopback, or lets whoever has it already keep it.
+class BusyPort {
+ public:
+  explicit BusyPort(int number) : socket_(socket(AF_INET, SOCK_STREAM, 0)) {
+    const int on = 1;
+    setsockopt(socket_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(static_cast<uint16_t>(number))};
+    inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+    if (bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+      listen(socket_, 1);
+    }
+  }
+  BusyPort(const BusyPort&) = delete;
+  ~BusyPort() { close(socket_); }
+
+ private:
+  int socket_;
+};
+
 TEST(Tools, RefuseBadUsageInOneLineThatNamesThem) {
+  // Bad usage is told first, also when the ports of the package are in use.
+  const platform::Json settings =
+      platform::Json::Parse(platform::ReadFile(BuildPath("sample/app/Contents/GameSettings.txt")));
+  const BusyPort login(static_cast<int>(settings.At("URL_LoginServer_Port").AsInteger()));
   support::TempFolder folder;
   support::WriteFile(folder / "source/app/Scenes/splash.json", "{}");
   const std::string pack = BuildPath("bin/foyer-pack");
