@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <regex>
 
 #include "platform/base/files.h"
 #include "platform/base/json.h"
@@ -110,6 +111,22 @@ TEST(Tools, RunRefusesWhatItOrThePlayerWouldNotKnowAtOnce) {
   EXPECT_EQ(platform::FolderExists(runs), had_runs);
   if (had_runs) {
     EXPECT_EQ(platform::ListFolder(runs), before);
+  }
+}
+
+// ./run keeps its own list of the player's options, so that it can refuse one before it builds.
+TEST(Tools, RunKnowsEachOptionOfThePlayerThatTakesAValue) {
+  Process help({BuildPath("bin/foyer-player"), "--help"});
+  ASSERT_EQ(help.Wait(), 0);
+  Words options;
+  const std::regex option("\n +(--[a-z]+) [A-Z]");
+  const std::string text = help.Output();
+  for (std::sregex_iterator match(text.begin(), text.end(), option), end; match != end; ++match) {
+    options.push_back((*match)[1]);
+  }
+  ASSERT_THAT(options, AllOf(Contains("--app"), Contains("--until"), Contains("--report")));
+  for (const std::string& name : options) {
+    ExpectRefused({SourcePath("run"), name}, "./run", name + " needs a value");
   }
 }
 
