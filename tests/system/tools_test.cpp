@@ -98,7 +98,8 @@ TEST(Tools, RunRefusesWhatItOrThePlayerWouldNotKnowAtOnce) {
       {{"--fps=100001"}, "--fps"},
       {{"--timeout", "soon"}, "--timeout: \"soon\" is not a number"},
       {{"--network", "pigeon"}, "--network: \"pigeon\""},
-      {{"--screen", "big"}, "--screen"},
+      {{"--screen", "big"}, "--screen: big is not WxH"},
+      {{"--screen=0x720"}, "--screen: 0x720 is not WxH, each from 1 to 8192"},
   };
   const std::string runs = SourcePath("build/run");
   const bool had_runs = platform::FolderExists(runs);
