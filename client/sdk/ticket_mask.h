@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,9 +12,29 @@ inline constexpr std::string_view kTicketKey = "rvsdk_ticket";
 /// `text` with "***" in place of every login ticket, and otherwise unchanged. Whatever comes from
 /// the publisher's SDK goes through this on its way to the console or into an exception.
 ///
-/// The text need not be JSON, and may be escaped any number of times. A ticket is what follows
-/// `kTicketKey`; where its end is in doubt, the rest of the text goes with it. From then on that
-/// ticket is also recognised without its key, in this text and in later ones. Main thread only.
+/// The text need not be JSON, and may be escaped any number of times. A ticket is a value that
+/// follows `kTicketKey`; where its end is in doubt, the rest of the text goes with it. Such values
+/// (up to sixteen of them), and the tickets known, are also recognised without their key anywhere
+/// in the text, by their first characters. The time is linear in the text, and the memory a small
+/// multiple of it. Main thread only.
 std::string MaskTickets(std::string_view text);
+
+/// Has `MaskTickets` recognise `ticket` anywhere while it is one of the four latest. The dispatcher
+/// gives it the ticket of each login answer, and nothing else. Main thread only.
+void RememberTicket(std::string_view ticket);
+
+/// While it lives, the values of `kTicketKey` in `message` are known tickets, as remembered ones
+/// are, so that the parts of one message shown apart hide what the whole does. Scopes nest. Main
+/// thread only.
+class TicketScope {
+ public:
+  explicit TicketScope(std::string_view message);
+  ~TicketScope();
+  TicketScope(const TicketScope&) = delete;
+  TicketScope& operator=(const TicketScope&) = delete;
+
+ private:
+  size_t added_ = 0;
+};
 
 }  // namespace ZR

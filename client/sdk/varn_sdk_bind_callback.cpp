@@ -13,6 +13,8 @@ void VarnSDK_BindCallBack::Describe(platform::Type& type) {
 }
 
 void VarnSDK_BindCallBack::CallBack(const std::string& msg) {
+  // The dispatcher shows the parts of the message apart, and each must hide what the whole does.
+  const ZR::TicketScope tickets(msg);
   platform::Console::Info("varnsdk call back:" + ZR::MaskTickets(msg));
   platform::PublisherSdk::Instance().Deliver(msg);
 }

@@ -35,6 +35,7 @@ std::string UserIdOf(const std::string& ticket) {
 Json LoginMessage(const Json& answer) {
   const Json& data = answer.At("data");
   const std::string& ticket = data.At(ZR::kTicketKey).AsString();
+  ZR::RememberTicket(ticket);
   const std::string userId = UserIdOf(ticket);
   const Json& userName = data.At("userinfo").At("login_sdk_name");
   return Json::Object{

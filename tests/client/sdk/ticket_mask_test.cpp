@@ -7,7 +7,7 @@
 namespace ZR {
 namespace {
 
-// These tickets are too short to be remembered, so each row is masked by its key alone.
+// Each row is masked by its key alone.
 TEST(TicketMask, HidesTheValueAndLeavesTheRest) {
   const std::pair<std::string, std::string> cases[] = {
       {R"({"rvsdk_ticket":"XX","a":1})", R"({"rvsdk_ticket":"***","a":1})"},
@@ -17,6 +17,7 @@ TEST(TicketMask, HidesTheValueAndLeavesTheRest) {
       {R"("{\"rvsdk_ticket\":\"X\\\",X\\nX\"\n}")", R"("{\"rvsdk_ticket\":\"***\"\n}")"},
       {R"({\u0022rvsdk\\u005Fticket\u0022:\u0022XX\u0022})",
        R"({\u0022rvsdk\\u005Fticket\u0022:\u0022***\u0022})"},
+      {R"(\\u0072vsdk_ticket\\":\\"XX\\"})", R"(\\u0072vsdk_ticket\\":\\"***\\"})"},
       // Where the end is in doubt, the rest goes too.
       {R"({"rvsdk_ticket":"X"X","a":1})", R"({"rvsdk_ticket":"***)"},
       {R"({"rvsdk_ticket":{"a":"X","b":"X"}})", R"({"rvsdk_ticket":***)"},
@@ -42,11 +43,22 @@ TEST(TicketMask, HoldsAtEveryDepthWhereverTheTextIsCut) {
   }
 }
 
-TEST(TicketMask, RecognisesATicketWithoutItsKey) {
+TEST(TicketMask, HidesCopiesOfAValueOfTheKeyInItsOwnTextAlone) {
+  EXPECT_EQ(
+      MaskTickets(R"({"url":"/a?t=abcd\/fghijklmnop%3D&b","rvsdk_ticket":"abcd/fghijklmnop==",)"
+                  R"("again":"abcd/fghijklm"})"),
+      R"({"url":"/a?t=***&b","rvsdk_ticket":"***","again":"***"})");
+  EXPECT_EQ(MaskTickets(R"(abcd/fghijklmnop== rvsdk_ticket{"rvsdk_ticket":"abcd/fghijklmnop=="})"),
+            "*** rvsdk_ticket***");
+  EXPECT_EQ(MaskTickets("abcd/fghijklmnop=="), "abcd/fghijklmnop==");
+}
+
+TEST(TicketMask, RecognisesARememberedTicketWithoutItsKey) {
+  RememberTicket("abcd/fghijklmnop==");
   EXPECT_EQ(MaskTickets(R"({"copy":"abcd\/fghijklmnop==","rvsdk_ticket":"abcd/fghijklmnop=="})"),
             R"({"copy":"***","rvsdk_ticket":"***"})");
-  EXPECT_EQ(MaskTickets("refused abcd/fghijklmnop== at ?t=abcd/fghijklmnop%3D&a, abcd/fghijklm"),
-            "refused *** at ?t=***&a, ***");
+  EXPECT_EQ(MaskTickets("abcd/fghijklmnop== at ?t=abcd/fghijklmnop%3D&a, a\\u0062cd/fghijklm"),
+            "*** at ?t=***&a, ***");
 }
 
 }  // namespace

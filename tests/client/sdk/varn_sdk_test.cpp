@@ -221,6 +221,41 @@ TEST_F(VarnSdk, TheGameGetsTheTicketAndTheConsoleDoesNot) {
   EXPECT_THAT(TakeHeard(), ElementsAre(StartsWith("login|7|Ann|"), _));
 }
 
+// An answer of another kind that names a ticket is masked where it names it, and nowhere else.
+TEST_F(VarnSdk, OnlyTheLatestFewLoginsTeachTheirTicketsToTheMask) {
+  VarnSDKBridge::Initialize();
+  const auto ticket = [](int login) {
+    return StringUtil::ToBase64String(R"({"n":)" + std::to_string(login) +
+                                      R"(,"rvsdk_user_id":"u42"})");
+  };
+  const auto shown = [&](int login) {
+    Answer("xsdk", "queryRoles", R"({"copy":")" + ticket(login) + R"("})");
+    return LinesWith(ticket(login).substr(0, 12)).size();
+  };
+
+  Answer("xsdk", "queryServers", R"({"rvsdk_ticket":")" + ticket(0) + R"("})");
+  EXPECT_THAT(LinesWith(ticket(0).substr(0, 12)), IsEmpty());
+  EXPECT_EQ(shown(0), 3u);
+
+  for (int login = 1; login <= 5; ++login) Answer("platform", "login", LoginResult(ticket(login)));
+  EXPECT_EQ(shown(1), 3u);
+  for (int login = 2; login <= 5; ++login) EXPECT_EQ(shown(login), 0u) << login;
+}
+
+TEST_F(VarnSdk, EachPartOfAMessageHidesWhatTheWholeNamesAsATicket) {
+  VarnSDKBridge::Initialize();
+  Deliver(Json(Json::Object{{"modulename", R"({"rvsdk_ticket":")" + kTicket + R"("})"},
+                            {"methodname", "f"},
+                            {"result", R"({"url":"/a?t=)" + kTicket + R"(&b"})"}})
+              .Text());
+  EXPECT_THAT(LinesWith("/a?t=***&b"), SizeIs(2));
+  ExpectNoTicket();
+
+  // Once the message is handled, its ticket is no longer known.
+  Answer("xsdk", "queryRoles", R"({"copy":")" + kTicket + R"("})");
+  EXPECT_THAT(LinesWith(kTicket.substr(0, 12)), SizeIs(3));
+}
+
 TEST_F(VarnSdk, ALoginCutShortAnywhereShowsNoTicket) {
   VarnSDKBridge::Initialize();
   const std::string result = LoginResult(kTicket);
