@@ -1,5 +1,7 @@
 #include "client/sdk/varn_sdk_callback.h"
 
+#include <algorithm>
+
 #include "client/core/json_helper.h"
 #include "client/sdk/string_util.h"
 #include "client/sdk/ticket_mask.h"
@@ -22,10 +24,38 @@ std::string Banner(const std::string& title) {
 
 bool Succeeded(const Json& answer) { return answer.At("code").AsInteger() == 1; }
 
+// `json` with every number in quotes, so that it reads as the text it was written as.
+std::string QuoteNumbers(std::string_view json) {
+  std::string quoted;
+  bool inText = false;
+  for (size_t at = 0; at < json.size(); ++at) {
+    const char c = json[at];
+    if (inText) {
+      quoted += c;
+      if (c == '\\' && at + 1 < json.size()) {
+        quoted += json[++at];
+      } else {
+        inText = c != '"';
+      }
+    } else if (c == '-' || (c >= '0' && c <= '9')) {
+      const size_t end = std::min(json.find_first_not_of("+-.0123456789Ee", at), json.size());
+      quoted.append(1, '"').append(json.substr(at, end - at)).append(1, '"');
+      at = end - 1;
+    } else {
+      inText = c == '"';
+      quoted += c;
+    }
+  }
+  return quoted;
+}
+
+// A text, or a number as it is written: 42.0 and 2^64 are ids as good as any.
 std::string UserIdOf(const std::string& ticket) {
   try {
-    const Json id = Json::Parse(StringUtil::Base64ToCommonString(ticket)).At("rvsdk_user_id");
-    return id.IsInteger() ? id.Text() : id.AsString();
+    const std::string claims = StringUtil::Base64ToCommonString(ticket);
+    // Quotes would make a malformed number such as 1.2.3 pass.
+    Json::Parse(claims);
+    return Json::Parse(QuoteNumbers(claims)).At("rvsdk_user_id").AsString();
   } catch (const platform::JsonError& error) {
     throw platform::JsonError(std::string("the login ticket names no user: ") + error.what());
   }

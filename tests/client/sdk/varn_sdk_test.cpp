@@ -221,6 +221,16 @@ TEST_F(VarnSdk, TheGameGetsTheTicketAndTheConsoleDoesNot) {
   EXPECT_THAT(TakeHeard(), ElementsAre(StartsWith("login|7|Ann|"), _));
 }
 
+TEST_F(VarnSdk, AUserIdThatIsANumberIsTakenAsItIsWritten) {
+  VarnSDKBridge::Initialize();
+  for (const std::string id :
+       {"7", "-7", "42.0", "1E3", "9223372036854775808", "18446744073709551616"}) {
+    Answer("platform", "login",
+           LoginResult(StringUtil::ToBase64String(R"({"rvsdk_user_id": )" + id + " }")));
+    EXPECT_THAT(TakeHeard(), ElementsAre(StartsWith("login|" + id + "|Ann|"), _)) << id;
+  }
+}
+
 // An answer of another kind that names a ticket is masked where it names it, and nowhere else.
 TEST_F(VarnSdk, OnlyTheLatestFewLoginsTeachTheirTicketsToTheMask) {
   VarnSDKBridge::Initialize();
