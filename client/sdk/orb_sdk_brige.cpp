@@ -73,7 +73,11 @@ bool ORBSDKBrige::IsSupportExit() {
 }
 
 std::string ORBSDKBrige::GetChannel() {
-  return Android::IsPresent() ? Activity()->Call<std::string>("GetChannelID") : "0";
+  if (!Android::IsPresent()) return "0";
+  const auto answer = Activity()->Call<platform::AndroidValue>("GetChannelID");
+  if (std::holds_alternative<std::monostate>(answer)) return "";
+  if (const auto* text = std::get_if<std::string>(&answer)) return *text;
+  throw platform::AndroidError("the Android method GetChannelID answered no text");
 }
 
 void ORBSDKBrige::innerCall(const std::string& strFunction,

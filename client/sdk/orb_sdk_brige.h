@@ -24,7 +24,8 @@ class ORBSDKBrige : public platform::Component {
   /// False off Android.
   static bool IsSupportExit();
 
-  /// "0" off Android.
+  /// "0" off Android, and the empty text when the activity answers null, as the channel's other
+  /// texts do.
   static std::string GetChannel();
 
  private:

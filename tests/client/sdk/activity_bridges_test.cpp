@@ -116,8 +116,12 @@ TEST_F(ActivityBridges, ChannelTextsMayBeAbsent) {
   EXPECT_EQ(q.getConfigValue(""), std::nullopt);
   EXPECT_THAT(activity.TakeCalls(), IsEmpty());
 
+  ExpectCall([] { EXPECT_EQ(ORBSDKBrige::GetChannel(), ""); }, "GetChannelID()");
+
   activity.Define("getUserId", 7);
   EXPECT_THROW(q.userId(), AndroidError);
+  activity.Define("GetChannelID", 7);
+  EXPECT_THROW(ORBSDKBrige::GetChannel(), AndroidError);
 }
 
 TEST_F(ActivityBridges, OrbCommandsLogThenReachTheirMethods) {
