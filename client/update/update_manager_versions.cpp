@@ -8,6 +8,7 @@
 #include "client/resource/resource_manager.h"
 #include "client/settings/game_settings.h"
 #include "client/update/download_folder.h"
+#include "client/update/package_updater.h"
 #include "client/update/update_manager.h"
 #include "client/update/update_reports.h"
 #include "platform/base/files.h"
@@ -223,6 +224,9 @@ void UpdateManager::CheckResVersion() {
                       error.what());
   }
   QVLogger::Log("NO_SOURCE_UPDATE");
+  // No package leads on from here, so what is left of one, after a release taken back, is not
+  // needed any more.
+  PackageUpdater::RemoveSupersededPackage(nullptr);
   EndPipeline();
   RaiseUpdateEvent(UpdateStatus::NO_UPDATE);
   OnUpdateFinishSuccess();

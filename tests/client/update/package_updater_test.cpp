@@ -317,6 +317,15 @@ TEST_F(Package, WhatIsLeftOfAPackageThatIsNoLongerOfferedIsRemoved) {
   EXPECT_THAT(StoredFiles(), ElementsAre(Key("ResSetting.json"), Key("p.zip")));
   EXPECT_EQ(StoredFiles()["p.zip"], "not the package");
 
+  // Nor does a release that is taken back, after which the server names the local version again.
+  fail(false);
+  ServeConfig("ResSetting.json", R"({"ResVersion": "1.0.0"})");
+  EXPECT_THAT(Run(), ElementsAre(GET_CUR_VERSION, NO_UPDATE));
+  EXPECT_THAT(LinesWith("removed what was left of the package p.zip"), SizeIs(1));
+  EXPECT_FALSE(platform::FileExists(Stored("p.zip.tmp")));
+  EXPECT_FALSE(platform::FileExists(Stored("PackageInProgress.json")));
+  ServeConfig("ResSetting.json", R"({"ResVersion": "1.1.0"})");
+
   ForgetStoredFiles();
   WriteFile(Data("victim"), "kept");
   WriteFile(Stored("PackageInProgress.json"),
