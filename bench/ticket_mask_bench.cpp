@@ -57,6 +57,10 @@ BENCHMARK_CAPTURE(MaskHostileAnswer, unended_keys, [](int) {
 BENCHMARK_CAPTURE(MaskHostileAnswer, distinct_members, [](int i) {
   return R"({"rvsdk_ticket":"T)" + std::to_string(100'000'000'000 + i) + "\"},";
 })->Unit(benchmark::kMicrosecond);
+// A value, then its first characters again and again, with nothing to end their copy.
+BENCHMARK_CAPTURE(MaskHostileAnswer, unended_copies, [](int i) {
+  return i == 0 ? std::string(R"({"rvsdk_ticket":"aaaaaaaaaaaa"})") : std::string(64, 'a');
+})->Unit(benchmark::kMicrosecond);
 // Nothing to hide, but every character starts something that nearly is: a key, an escape, a copy.
 BENCHMARK_CAPTURE(MaskHostileAnswer, near_misses, [](int i) {
   return i % 3 == 0   ? std::string("rvsdk_tickeX")

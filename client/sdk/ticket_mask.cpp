@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <bitset>
 #include <cstdint>
-#include <deque>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -20,13 +18,6 @@ constexpr std::string_view kLeadIn = " \n\"':=";
 // What ends a ticket that stands without its key. No line break does: Base64 may be wrapped.
 constexpr std::string_view kDelimiters = " \"',&;)]}";
 
-// Pairs of bytes, each asked about in one step.
-using BytePairs = std::bitset<1 << 16>;
-
-size_t Pair(char first, char second) {
-  return static_cast<size_t>(static_cast<uint8_t>(first)) << 8 | static_cast<uint8_t>(second);
-}
-
 // A ticket is recognised by its first characters, so that a copy which is cut short is found too
 // and no whole ticket is kept. Any that can log in is longer than this.
 constexpr size_t kHeadLength = 12;
@@ -36,32 +27,28 @@ constexpr size_t kRemembered = 4;
 // decoys before them.
 constexpr size_t kNamedInOneText = 16;
 
-// The first characters of tickets.
-using Heads = std::deque<std::string>;
-
+// The key, or the first characters of tickets.
+using Words = std::vector<std::string>;
 // Where a part of the text begins and ends.
 using Range = std::pair<size_t, size_t>;
 
-// Reads a text one character at a time, seeing through any number of layers of JSON escapes.
-// Copies are cheap, so a reader can look ahead and be dropped.
-class Reader {
- public:
-  explicit Reader(std::string_view text) : text_(text) {}
+// Reads a text one character at a time from `at`, seeing through any number of layers of JSON
+// escapes. Copies are cheap, so a reader can look ahead and be dropped.
+struct Reader {
+  std::string_view text;
+  size_t at = 0;
 
-  bool AtEnd() const { return at_ == text_.size(); }
-  size_t Offset() const { return at_; }
-  void SkipTo(size_t at) { at_ = at; }
-  void SkipToEnd() { at_ = text_.size(); }
+  bool AtEnd() const { return at == text.size(); }
 
   /// One character, with its escapes undone. Backslashes that end the text stand for one.
   char Take() {
     bool escaped = false;
     while (!AtEnd()) {
-      char c = text_[at_++];
-      if (escaped && c == 'u' && text_.size() - at_ >= 4) {
-        if (const auto code = platform::ParseInteger<uint8_t>(text_.substr(at_, 4), 16)) {
+      char c = text[at++];
+      if (escaped && c == 'u' && text.size() - at >= 4) {
+        if (const auto code = platform::ParseInteger<uint8_t>(text.substr(at, 4), 16)) {
           c = static_cast<char>(*code);
-          at_ += 4;
+          at += 4;
         }
       } else if (escaped && (c == 'n' || c == 'r' || c == 't')) {
         c = '\n';
@@ -72,10 +59,9 @@ class Reader {
     return '\\';
   }
 
-  /// Takes `word` if it comes next, after white space when `spaced`; otherwise stays.
-  bool Take(std::string_view word, bool spaced = false) {
+  /// Takes `word` if it comes next; otherwise stays.
+  bool Take(std::string_view word) {
     Reader ahead = *this;
-    if (spaced) ahead.SkipWhile(kSpace);
     for (const char c : word) {
       if (ahead.AtEnd() || ahead.Take() != c) return false;
     }
@@ -90,203 +76,169 @@ class Reader {
       *this = ahead;
     }
   }
-
-  /// Takes bytes up to a pair of them in `stops`, where a pair that begins with a backslash
-  /// stands for the escape that it begins. Nothing can begin in the last byte.
-  void SkipBytes(const BytePairs& stops) {
-    size_t at = at_;
-    while (at + 1 < text_.size() && !stops[Pair(text_[at], text_[at + 1])]) ++at;
-    at_ = at + 1 < text_.size() ? at : text_.size();
-  }
-
- private:
-  std::string_view text_;
-  size_t at_ = 0;
 };
 
-// Where the value of the key that `reader` has just taken lies in `text`, with `reader` moved past
-// it. A well-formed JSON member whose value is a text or null ends where it says; anything else
-// runs to the end of the text.
-Range ValueAfterKey(std::string_view text, Reader& reader) {
+// Where the value of the key that `reader` has just taken lies. A well-formed JSON member whose
+// value is a text or null ends where it says; anything else runs to the end of the text.
+Range ValueAfterKey(Reader reader) {
   Reader member = reader;
-  if (member.Take("\"", true) && member.Take(":", true)) {
+  const auto next = [&member](std::string_view word) {
     member.SkipWhile(kSpace);
-    const size_t quote_at = member.Offset();
+    return member.Take(word);
+  };
+  if (next("\"") && next(":")) {
+    member.SkipWhile(kSpace);
+    const size_t quote_at = member.at;
     if (member.Take("null")) {
-      if (member.Take(",", true) || member.Take("}", true)) {
-        reader = member;
-        return {0, 0};
-      }
+      if (next(",") || next("}")) return {0, 0};
     } else if (member.Take("\"")) {
       // A quote within the value is escaped once more than the two around it.
-      const std::string_view quote = text.substr(quote_at, member.Offset() - quote_at);
-      const size_t begin = member.Offset();
-      for (size_t end = begin; !member.AtEnd(); end = member.Offset()) {
+      const std::string_view quote = reader.text.substr(quote_at, member.at - quote_at);
+      for (size_t begin = member.at, end = begin; !member.AtEnd(); end = member.at) {
         member.Take();
-        if (text.substr(end, member.Offset() - end) != quote) continue;
-        if (!member.Take(",", true) && !member.Take("}", true)) break;
-        reader = member;
-        return {begin, end};
+        if (reader.text.substr(end, member.at - end) != quote) continue;
+        if (next(",") || next("}")) return {begin, end};
+        break;
       }
     }
   }
   reader.SkipWhile(kLeadIn);
-  const size_t begin = reader.Offset();
-  reader.SkipToEnd();
-  return {begin, text.size()};
+  return {reader.at, reader.text.size()};
 }
 
-// The first characters of a ticket, when a copy can be told by them.
-std::optional<std::string> HeadOf(std::string_view ticket) {
-  const std::string_view head = ticket.substr(0, kHeadLength);
-  // A copy would end within it, or the text would spell it otherwise.
-  if (head.size() < kHeadLength || head.find_first_of(kDelimiters) != head.npos ||
-      head.find_first_of("\n\r\t\\") != head.npos) {
-    return std::nullopt;
-  }
-  return std::string(head);
+// Whether copies of a ticket can be told by these, its first characters: none would end within
+// them, or spell them otherwise.
+bool IsHead(std::string_view head) {
+  return head.size() == kHeadLength && head.find_first_of(kDelimiters) == head.npos &&
+         head.find_first_of("\n\r\t\\") == head.npos;
 }
 
-// The latest first.
-void Remember(Heads& known, std::string_view ticket) {
-  const auto head = HeadOf(ticket);
-  if (!head) return;
-  std::erase(known, *head);
-  known.push_front(*head);
-  if (known.size() > kRemembered) known.pop_back();
+size_t Pair(char first, char second) {
+  return static_cast<size_t>(static_cast<uint8_t>(first)) << 8 | static_cast<uint8_t>(second);
 }
 
-// Calls `found(start, reader, word)` for each of `words` in `text` outside the sorted `skipped`,
-// with the reader just past the word; it may move the reader on.
+// Calls `found(start, reader, word)` for each of `words` in `text`, with the reader just past the
+// word; it may move the reader on.
 template <class Found>
-void Find(std::string_view text, const Heads& words, const std::vector<Range>& skipped,
-          Found found) {
-  if (words.empty()) return;
+void Find(std::string_view text, const Words& words, Found found) {
   // Only these pairs of bytes may spell the start of a word: its first two characters, its first
   // before an escape, or an escape that may be its first. Passing over every other byte in one
   // step is what keeps a long text cheap.
-  BytePairs stops;
+  std::bitset<1 << 16> stops;
   stops.set(Pair('\\', '\\')).set(Pair('\\', 'u'));
   for (const std::string& word : words) {
     stops.set(Pair(word[0], word[1])).set(Pair(word[0], '\\')).set(Pair('\\', word[0]));
   }
-  auto skip = skipped.begin();
-  for (Reader reader(text); !reader.AtEnd();) {
-    reader.SkipBytes(stops);
-    const size_t start = reader.Offset();
-    while (skip != skipped.end() && skip->second <= start) ++skip;
-    if (skip != skipped.end() && skip->first <= start) {
-      reader.SkipTo(skip->second);
-      continue;
-    }
-    if (reader.AtEnd()) return;
+  for (size_t start = 0; start + 1 < text.size(); ++start) {
+    if (!stops[Pair(text[start], text[start + 1])]) continue;
+    Reader reader{text, start};
     Reader next = reader;
-    const char c = next.Take();
+    const char first = next.Take();
     const auto word = std::find_if(words.begin(), words.end(), [&](const std::string& word) {
-      return word[0] == c && reader.Take(word);
+      return word[0] == first && reader.Take(word);
     });
     if (word != words.end()) {
       found(start, reader, *word);
     } else {
       reader = next;
     }
+    start = reader.at - 1;
   }
 }
 
-// A copy of a ticket runs from `start` to a delimiter.
-void HideCopy(std::vector<Range>& hidden, size_t start, Reader reader) {
-  reader.SkipWhile(kDelimiters, false);
-  hidden.emplace_back(start, reader.Offset());
-}
-
-// The tickets remembered, and those of the messages being handled.
-struct KnownTickets {
-  Heads remembered;
-  Heads scoped;
-};
-
-// Adds the first characters of the value that follows, unless they are there already.
-void Learn(Reader reader, Heads& heads) {
-  reader.SkipWhile(kLeadIn);
-  std::string head;
-  while (head.size() < kHeadLength && !reader.AtEnd()) head += reader.Take();
-  const auto known = HeadOf(head);
-  if (known && std::find(heads.begin(), heads.end(), *known) == heads.end())
-    heads.push_back(*known);
-}
-
-// The values of the key in `text` and the copies there of `known`, in order. The first characters
-// of the values of the first few keys, also of those within another value, are added to `heads`.
-std::vector<Range> ValuesAndCopies(std::string_view text, const Heads& known, Heads& heads) {
+// The values of the key in `text` and the copies there of `words`, in order. With `named`, the
+// first characters of the values of the first few keys, also of those within another value, are
+// added to it, and once there are some, nothing more is hidden: all will be, with their copies.
+std::vector<Range> Hidden(std::string_view text, const Words& words, Words* named = nullptr) {
   std::vector<Range> hidden;
-  Heads words = known;
-  words.emplace_front(kTicketKey);
+  bool inValue = false;
   size_t keys = 0;
-  Find(text, words, {}, [&](size_t start, Reader& reader, const std::string& word) {
+  Find(text, words, [&](size_t start, Reader& reader, const std::string& word) {
     const bool isKey = word == kTicketKey;
-    if (isKey && keys++ < kNamedInOneText) Learn(reader, heads);
-    if (!hidden.empty() && start < hidden.back().second) {
-      // Once nothing is left to learn, what is hidden already need not be read.
-      if (keys >= kNamedInOneText) reader.SkipTo(hidden.back().second);
-      return;
+    if (named && isKey && keys++ < kNamedInOneText) {
+      Reader value = reader;
+      value.SkipWhile(kLeadIn);
+      std::string head;
+      while (head.size() < kHeadLength && !value.AtEnd()) head += value.Take();
+      if (IsHead(head) && std::ranges::find(*named, head) == named->end()) named->push_back(head);
     }
-    if (!isKey) return HideCopy(hidden, start, reader);
-    Reader value = reader;
-    const auto [begin, end] = ValueAfterKey(text, value);
-    if (begin < end) hidden.emplace_back(begin, end);
+    const bool learning = named && keys < kNamedInOneText;
+    const bool within = !hidden.empty() && start < hidden.back().second;
+    if (named && !named->empty()) {
+      if (!learning) reader.at = text.size();
+    } else if (within && inValue) {
+      // Nothing within a value need be read but to learn.
+      if (!learning) reader.at = hidden.back().second;
+    } else if (isKey) {
+      // Also within a copy.
+      const Range value = ValueAfterKey(reader);
+      inValue = value.first < value.second;
+      if (inValue) hidden.push_back(value);
+    } else if (!within) {
+      // A copy runs to a delimiter.
+      Reader copy = reader;
+      copy.SkipWhile(kDelimiters, false);
+      hidden.emplace_back(start, copy.at);
+      inValue = false;
+    }
   });
   return hidden;
 }
 
+// The tickets remembered, the latest first, and those of the messages being handled.
+struct KnownTickets {
+  Words remembered;
+  Words scoped;
+};
+
 }  // namespace
 
 std::string MaskTickets(std::string_view text) {
-  // First the values of the key and the copies of the tickets known, then the copies of the values,
-  // which may also come before their key.
   const KnownTickets& known = platform::Immortal<KnownTickets>();
-  Heads all = known.remembered;
-  all.insert(all.end(), known.scoped.begin(), known.scoped.end());
-  Heads heads;
-  const std::vector<Range> hidden = ValuesAndCopies(text, all, heads);
-  std::vector<Range> copies;
-  Find(text, heads, hidden,
-       [&](size_t start, Reader& reader, const std::string&) { HideCopy(copies, start, reader); });
+  Words words{std::string(kTicketKey)};
+  words.insert(words.end(), known.remembered.begin(), known.remembered.end());
+  words.insert(words.end(), known.scoped.begin(), known.scoped.end());
+  Words named;
+  std::vector<Range> hidden = Hidden(text, words, &named);
+  // A copy of a value may also come before its key.
+  if (!named.empty()) {
+    words.insert(words.end(), named.begin(), named.end());
+    hidden = Hidden(text, words);
+  }
 
   std::string masked;
   masked.reserve(text.size());
-  size_t shown = 0;  // What comes before is in `masked`, and hidden if `hiding`.
-  bool hiding = false;
-  const auto hide = [&](const Range& range) {
-    if (!hiding || range.first > shown) {
-      masked.append(text.substr(shown, range.first - shown)).append("***");
+  size_t shown = 0;  // What comes before is in `masked`.
+  for (const auto& [begin, end] : hidden) {
+    // Parts that meet or overlap are hidden as one.
+    if (masked.empty() || begin > shown) {
+      masked.append(text.substr(shown, begin - shown)).append("***");
     }
-    hiding = true;
-    shown = std::max(shown, range.second);
-  };
-  auto copy = copies.begin();
-  for (const Range& range : hidden) {
-    for (; copy != copies.end() && copy->first < range.first; ++copy) hide(*copy);
-    hide(range);
+    shown = std::max(shown, end);
   }
-  std::for_each(copy, copies.end(), hide);
   masked.append(text.substr(shown));
   return masked;
 }
 
 void RememberTicket(std::string_view ticket) {
-  Remember(platform::Immortal<KnownTickets>().remembered, ticket);
+  const std::string head(ticket.substr(0, kHeadLength));
+  if (!IsHead(head)) return;
+  Words& remembered = platform::Immortal<KnownTickets>().remembered;
+  std::erase(remembered, head);
+  remembered.insert(remembered.begin(), head);
+  if (remembered.size() > kRemembered) remembered.pop_back();
 }
 
 TicketScope::TicketScope(std::string_view message) {
-  Heads heads;
-  ValuesAndCopies(message, {}, heads);
-  added_ = heads.size();
-  Heads& scoped = platform::Immortal<KnownTickets>().scoped;
-  scoped.insert(scoped.end(), heads.begin(), heads.end());
+  Words named;
+  Hidden(message, {std::string(kTicketKey)}, &named);
+  added_ = named.size();
+  Words& scoped = platform::Immortal<KnownTickets>().scoped;
+  scoped.insert(scoped.end(), named.begin(), named.end());
 }
 
 TicketScope::~TicketScope() {
-  Heads& scoped = platform::Immortal<KnownTickets>().scoped;
+  Words& scoped = platform::Immortal<KnownTickets>().scoped;
   scoped.resize(scoped.size() - added_);
 }
 
