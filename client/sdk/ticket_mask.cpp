@@ -132,17 +132,17 @@ void Find(std::string_view text, const Words& words, Found found) {
   for (size_t start = 0; start + 1 < text.size(); ++start) {
     if (!stops[Pair(text[start], text[start + 1])]) continue;
     Reader reader{text, start};
-    Reader next = reader;
-    const char first = next.Take();
+    const char first = Reader(reader).Take();
     const auto word = std::find_if(words.begin(), words.end(), [&](const std::string& word) {
       return word[0] == first && reader.Take(word);
     });
     if (word != words.end()) {
       found(start, reader, *word);
-    } else {
-      reader = next;
+      start = reader.at - 1;
+    } else if (text[start] == '\\') {
+      // What follows the backslashes of an escape may spell a word itself.
+      start = std::min(text.find_first_not_of('\\', start), text.size()) - 1;
     }
-    start = reader.at - 1;
   }
 }
 

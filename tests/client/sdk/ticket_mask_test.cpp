@@ -61,5 +61,18 @@ TEST(TicketMask, RecognisesARememberedTicketWithoutItsKey) {
             "*** at ?t=***&a, ***");
 }
 
+// The text still shows the start of a ticket, or of its key, that an escape before it seems to
+// take.
+TEST(TicketMask, SeesWhatAnEscapeSeemsToTake) {
+  RememberTicket("ndGlja2V0MTExMTEx");
+  const std::pair<std::string, std::string> cases[] = {
+      {R"({"copy":"\u000eyI3ZmViNWVhMzE5","rvsdk_ticket":"eyI3ZmViNWVhMzE5"})",
+       R"({"copy":"\u000***","rvsdk_ticket":"***"})"},
+      {R"(at \ndGlja2V0MTExMTEx)", R"(at \***)"},
+      {R"({"a":1,\rvsdk_ticket":"XX"})", R"({"a":1,\rvsdk_ticket":"***"})"},
+  };
+  for (const auto& [text, masked] : cases) EXPECT_EQ(MaskTickets(text), masked);
+}
+
 }  // namespace
 }  // namespace ZR
