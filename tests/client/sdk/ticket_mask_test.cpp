@@ -61,6 +61,11 @@ TEST(TicketMask, RecognisesARememberedTicketWithoutItsKey) {
             "*** at ?t=***&a, ***");
 }
 
+TEST(TicketMask, HidesTheValueOfAKeyWithinACopy) {
+  RememberTicket("abcd/fghijklmnop==");
+  EXPECT_EQ(MaskTickets(R"(abcd/fghijklrvsdk_ticket":"XX","a":1})"), R"(***":"***","a":1})");
+}
+
 // The text still shows the start of a ticket, or of its key, that an escape before it seems to
 // take.
 TEST(TicketMask, SeesWhatAnEscapeSeemsToTake) {
