@@ -28,8 +28,8 @@ std::string Message(const std::function<std::string(int)>& chunk) {
       .Text();
 }
 
-// Budget: 6 ns a byte of the message, whatever it holds, and memory no more than twice its size.
-// The memory figure is all that one call takes from the heap, an upper bound for its peak.
+// The time grows with the message alone, whatever it holds, and the memory stays under twice its
+// size. The memory figure is all that one call takes from the heap, an upper bound for its peak.
 void MaskHostileAnswer(benchmark::State& state, const std::function<std::string(int)>& chunk) {
   for (const auto& ticket : kTickets) ZR::RememberTicket(ticket);
   const std::string message = Message(chunk);
