@@ -12,7 +12,11 @@ namespace QVLib::BehaviorTree {
 using Operand = std::shared_ptr<QVPrecondition>;
 
 QVPrecondition::List& QVPrecondition::List::operator=(const List& other) {
-  if (this != &other) entries_.assign(other.begin(), other.end());
+  if (this == &other) return *this;
+  std::vector<Operand> entries;
+  entries.reserve(other.size());
+  for (const Operand& entry : other) entries.push_back(Stored(entry));
+  entries_ = std::move(entries);
   return *this;
 }
 
@@ -27,13 +31,17 @@ Operand QVPrecondition::List::Owning(const Operand& entry) {
   return entry.use_count() > 0 || !entry ? entry : Share(entry.get());
 }
 
+Operand QVPrecondition::List::Stored(const Operand& entry) const {
+  // An entry that owned its own list would never be freed.
+  return entry.get() == holder_ ? Operand(Operand(), entry.get()) : Owning(entry);
+}
+
 void QVPrecondition::AddInternalPrecondition(const Operand& condition) {
   if (!condition) throw std::invalid_argument("a precondition cannot list a null leaf");
   std::vector<Operand>& entries = internalPreconditions.entries_;
   const auto same = [&](const Operand& entry) { return entry.get() == condition.get(); };
   if (std::any_of(entries.begin(), entries.end(), same)) return;
-  // An entry that owned its own list would never be freed.
-  entries.push_back(condition.get() == this ? Operand(Operand(), this) : Share(condition.get()));
+  entries.push_back(internalPreconditions.Stored(Share(condition.get())));
 }
 
 QVPrecondition& QVPrecondition::AddOperand(const Operand& operand) {

@@ -26,7 +26,8 @@ class QVPrecondition : public QVTreeNode, public IQVPrecondition {
  public:
   /// Distinct leaves. Every entry read from a list, and every entry of a copy, shares ownership of
   /// its leaf, wherever something owns that leaf at all. Only a leaf's entry for itself, in its own
-  /// list, owns nothing, because it would keep the leaf alive forever.
+  /// list, owns nothing, because it would keep the leaf alive forever; that holds however the entry
+  /// got there, also when a copy of the list is assigned back to it.
   class List {
    public:
     using value_type = std::shared_ptr<QVPrecondition>;
@@ -58,6 +59,7 @@ class QVPrecondition : public QVTreeNode, public IQVPrecondition {
     using iterator = const_iterator;
 
     List() = default;
+    /// The copy is held by nothing: all of its entries own.
     List(const List& other) : entries_(other.begin(), other.end()) {}
     /// Leaves `other` empty.
     List(List&& other) : List(other) { other.clear(); }
@@ -78,9 +80,15 @@ class QVPrecondition : public QVTreeNode, public IQVPrecondition {
    private:
     friend QVPrecondition;
 
+    explicit List(const QVPrecondition* holder) : holder_(holder) {}
+
     static value_type Owning(const value_type& entry);
+    /// How `entry` is kept in this list: without ownership where it is the list's own holder.
+    value_type Stored(const value_type& entry) const;
 
     std::vector<value_type> entries_;
+    // The precondition whose member this list is; null for a list of the caller's own.
+    const QVPrecondition* holder_ = nullptr;
   };
 
   bool Evaluate(QVWorkingData&) override { return true; }
@@ -102,7 +110,7 @@ class QVPrecondition : public QVTreeNode, public IQVPrecondition {
   QVPrecondition& AddOperand(const std::shared_ptr<QVPrecondition>& operand);
   void AddLeavesOf(QVPrecondition& operand);
 
-  List internalPreconditions;
+  List internalPreconditions{this};
   std::string expressions;
 };
 

@@ -102,6 +102,36 @@ TEST(Precondition, WhatIsTakenFromALeafsOwnListOutlivesTheNodeThatHeldIt) {
   EXPECT_EQ(entry.use_count(), 1);
 }
 
+TEST(Precondition, ALeafsOwnListPutBackStillLetsTheLeafGo) {
+  // Each way of storing a copy of a leaf's own list into that list again.
+  const std::pair<const char*, void (*)(QVPrecondition::List&)> ways[] = {
+      {"copied",
+       [](QVPrecondition::List& own) {
+         QVPrecondition::List saved = own;
+         own = saved;
+       }},
+      {"moved",
+       [](QVPrecondition::List& own) {
+         QVPrecondition::List saved = std::move(own);
+         own = std::move(saved);
+       }},
+      {"swapped",
+       [](QVPrecondition::List& own) {
+         QVPrecondition::List saved = own;
+         std::swap(own, saved);
+       }},
+  };
+  for (const auto& [way, putBack] : ways) {
+    auto leaf = std::make_shared<Game::Hurt>();
+    putBack(leaf->GetInternalPreconditions());
+    ASSERT_EQ(leaf->GetInternalPreconditions().size(), 1u) << way;
+    EXPECT_EQ(leaf->GetInternalPreconditions()[0], leaf) << way;
+    const std::weak_ptr watch = leaf;
+    leaf.reset();
+    EXPECT_TRUE(watch.expired()) << way;
+  }
+}
+
 TEST(Precondition, ComesBeforeTheNodesOwnTest) {
   struct Counting : QVActionNode {
     bool InternalEvalute(QVWorkingData&) override { return ++asked > 0; }
