@@ -1,4 +1,6 @@
 #include <dlfcn.h>
+#include <fmt/core.h>
+#include <fmt/format.h>
 
 #include <filesystem>
 #include <iostream>
@@ -40,7 +42,14 @@ int Play(const Options& options) {
   if (!options.report.empty()) WriteReport(options.report, outcome);
   if (!options.screenshot.empty()) WriteScreenshot(options.screenshot, painter);
   if (outcome.signal != 0) return kSignalled + outcome.signal;
-  return outcome.stop == Stop::Timeout ? kTimedOut : 0;
+  if (outcome.stop != Stop::Timeout) return 0;
+  // Had any of them been active, the run would have stopped there.
+  std::cerr << fmt::format("foyer-player: timed out after {} s", *options.timeout)
+            << (options.until.empty()
+                    ? ""
+                    : fmt::format("; never active: {}", fmt::join(options.until, ", ")))
+            << '\n';
+  return kTimedOut;
 }
 
 }  // namespace

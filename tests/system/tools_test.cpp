@@ -63,7 +63,7 @@ TEST(Tools, RefuseBadUsageInOneLineThatNamesThem) {
   const std::pair<Words, std::string> cases[] = {
       {{pack}, "source is required"},
       {{pack, folder / "nowhere", folder / "out"}, "nowhere"},
-      {{pack, folder / "source", folder / "out", "more"}, "unknown argument more"},
+      {{pack, folder / "source", folder / "out", "more"}, "unexpected argument \"more\""},
       {{pack, "--frobnicate", folder / "source", folder / "out"}, "--frobnicate"},
       {{pack, folder / "source", folder / "source"}, "the output would replace the source"},
       {{serve, "pigeon"}, "pigeon"},
@@ -77,11 +77,67 @@ TEST(Tools, RefuseBadUsageInOneLineThatNamesThem) {
   }
 }
 
-TEST(Tools, AnswerTheHelpOnTheirStandardOutput) {
-  for (const char* tool : {"bin/foyer-pack", "bin/foyer-sample-server"}) {
+// Each kind of bad usage that the command-line library finds, told in the tools' own words: the
+// option, and what was wrong with its value.
+TEST(Tools, TellBadUsageInTheirOwnWords) {
+  support::TempFolder folder;
+  const std::string app = BuildPath("sample/app");
+  const std::string play = BuildPath("bin/foyer-player");
+  const std::string pack = BuildPath("bin/foyer-pack");
+  const std::string serve = BuildPath("bin/foyer-sample-server");
+  const Words run{play, "--headless", "--timeout", "30", "--data", folder / "data"};
+  const auto player = [&](const Words& more) {
+    Words command = run;
+    command.insert(command.end(), more.begin(), more.end());
+    return command;
+  };
+  const std::pair<Words, std::string> cases[] = {
+      {{play, "--data", folder / "data"}, "foyer-player: --app is required"},
+      {player({"--app"}), "foyer-player: --app needs a value"},
+      {player({"--app", app, "--app", app}),
+       "foyer-player: --app is given more than once, and takes one value"},
+      {player({"--app", folder / "nowhere"}),
+       "foyer-player: --app: there is no folder \"" + folder / "nowhere" + "\""},
+      {player({"--app", app, "--headless=maybe"}), "foyer-player: --headless takes no value"},
+      {player({"--app", app, "--network", "pigeon"}),
+       "foyer-player: --network: \"pigeon\" is none of lan, carrier, none"},
+      {player({"--app", app, "--platform", "pigeon"}),
+       "foyer-player: --platform: \"pigeon\" is none of android, ios, desktop"},
+      {player({"--app", app, "extra"}), "foyer-player: unexpected argument \"extra\""},
+      {{serve, "--pace", "-1"}, "foyer-sample-server: --pace: -1 is not from 0 to 1000000"},
+      {{serve, "--pace", "fast"}, "foyer-sample-server: --pace: \"fast\" is not a number"},
+      {{serve, "--pace"}, "foyer-sample-server: --pace needs a value"},
+      {{serve, "--pace", "1", "--pace", "2"},
+       "foyer-sample-server: --pace is given more than once, and takes one value"},
+      {{serve, "pigeon"},
+       "foyer-sample-server: scenario: \"pigeon\" is none of package, files, current, outdated, "
+       "offline"},
+      {{serve, "--sample", folder / "nowhere"},
+       "foyer-sample-server: --sample: there is no folder \"" + folder / "nowhere" + "\""},
+      {{serve, "--frobnicate"}, "foyer-sample-server: unknown option \"--frobnicate\""},
+      {{pack, folder.Path()}, "foyer-pack: output is required"},
+      {{pack, folder / "nowhere", folder / "out"},
+       "foyer-pack: source: there is no folder \"" + folder / "nowhere" + "\""},
+  };
+  for (const auto& [command, line] : cases) {
+    Process tool(command);
+    EXPECT_EQ(tool.Wait(), 2) << line;
+    EXPECT_EQ(tool.ErrorOutput(), line + "\n");
+  }
+}
+
+TEST(Tools, AnswerTheHelpOnTheirStandardOutputWithTheirExitStatuses) {
+  const std::pair<const char*, Words> cases[] = {
+      {"bin/foyer-pack", {"Exit status: 0 once packed", "1 for content", "2 for bad usage"}},
+      {"bin/foyer-sample-server",
+       {"Exit status: 2 for bad usage", "1 when it cannot serve", "until a signal ends it"}},
+  };
+  for (const auto& [tool, statuses] : cases) {
     Process help({BuildPath(tool), "--help"});
     EXPECT_EQ(help.Wait(), 0) << tool;
     EXPECT_THAT(help.Output(), HasSubstr("Usage: ")) << tool;
+    for (const std::string& status : statuses)
+      EXPECT_THAT(help.Output(), HasSubstr(status)) << tool;
     EXPECT_EQ(help.ErrorOutput(), "") << tool;
   }
 }
