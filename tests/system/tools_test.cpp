@@ -5,8 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <memory>
 #include <regex>
+#include <thread>
 
 #include "platform/base/files.h"
 #include "platform/base/json.h"
@@ -156,6 +160,12 @@ TEST(Tools, RunRefusesWhatItOrThePlayerWouldNotKnowAtOnce) {
       {{"--network", "pigeon"}, "--network: \"pigeon\""},
       {{"--screen", "big"}, "--screen: big is not WxH"},
       {{"--screen=0x720"}, "--screen: 0x720 is not WxH, each from 1 to 8192"},
+      {{"current", "--app", "/tmp/shop/app"}, "--app is set by ./run"},
+      {{"--data", "a", "--data=b"}, "--data is given more than once, and takes one value"},
+      {{"--headless=yes"}, "--headless takes no value"},
+      {{"--screenshot", "/nonexistent/dir/x.png"},
+       "--screenshot: there is no folder \"/nonexistent/dir\" for \"/nonexistent/dir/x.png\""},
+      {{"--report", "/"}, "--report: \"/\" is a folder"},
   };
   const std::string runs = SourcePath("build/run");
   const bool had_runs = platform::FolderExists(runs);
@@ -185,6 +195,46 @@ TEST(Tools, RunKnowsEachOptionOfThePlayerThatTakesAValue) {
   for (const std::string& name : options) {
     ExpectRefused({SourcePath("run"), name}, "./run", name + " needs a value");
   }
+}
+
+// ./run beside the build under test, whose own runs it keeps apart from those of the source's run.
+class RunCopy {
+ public:
+  RunCopy() {
+    std::filesystem::copy_file(SourcePath("run"), root_ / "run");
+    support::WriteFile(root_ / "packages.txt", platform::ReadFile(SourcePath("packages.txt")));
+    std::filesystem::create_directories(root_ / "scripts");
+    std::filesystem::copy_file(SourcePath("scripts/install-packages"),
+                               root_ / "scripts/install-packages");
+    std::filesystem::create_directories(root_ / "build");
+    for (const auto& entry : std::filesystem::directory_iterator(BuildPath("."))) {
+      const std::string name = entry.path().filename();
+      if (name != "run") std::filesystem::create_symlink(entry.path(), root_ / ("build/" + name));
+    }
+  }
+
+  std::unique_ptr<Process> Start(const Words& words) const {
+    Words command{root_ / "run"};
+    command.insert(command.end(), words.begin(), words.end());
+    return std::make_unique<Process>(command);
+  }
+
+ private:
+  support::TempFolder root_;
+};
+
+TEST(Tools, RunStopsThePlayerBeforeItsServersOnSigterm) {
+  const RunCopy copy;
+  const auto run = copy.Start({"package", "--headless", "--until", "Nowhere", "--timeout", "100"});
+  // The sample's servers send the package slowly, so the download is under way for seconds.
+  while (run->IsRunning() && run->Output().find("download process") == std::string::npos) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  run->Signal(SIGTERM);
+  EXPECT_EQ(run->Wait(), 143);
+  EXPECT_THAT(run->Output(), HasSubstr("\nData folder: "));
+  // Its servers still answered when the player stopped.
+  EXPECT_THAT(run->Output() + run->ErrorOutput(), Not(HasSubstr("fail")));
 }
 
 }  // namespace
