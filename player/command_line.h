@@ -84,8 +84,7 @@ inline const CLI::Option* OptionIn(const CLI::App& app, std::string_view message
     for (size_t at = message.find(name); at != std::string_view::npos;
          at = message.find(name, at + 1)) {
       const size_t after = at + name.size();
-      const bool whole = after == message.size() || message[after] == ':' ||
-                         message[after] == ' ' || message[after] == ',';
+      const bool whole = after == message.size() || message[after] == ':' || message[after] == ' ';
       if (!whole) continue;
       if (at < found_at || (at == found_at && name.size() > found->get_name().size())) {
         found = option;
@@ -111,7 +110,7 @@ inline std::string UsageMessage(const CLI::App& app, const CLI::ParseError& erro
   // Our own validators wrote the message after the option's name.
   if (dynamic_cast<const CLI::ValidationError*>(&error)) return message;
   const CLI::Option* option = detail::OptionIn(app, message);
-  if (!option) return message;
+  if (!option) return "the command line cannot be read; see --help";
   const std::string name = option->get_name();
   if (dynamic_cast<const CLI::RequiredError*>(&error)) return name + " is required";
   if (option->get_items_expected_max() == 0) return name + " takes no value";

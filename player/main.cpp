@@ -3,8 +3,10 @@
 #include <fmt/format.h>
 
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
+#include <system_error>
 
 #include "platform/base/files.h"
 #include "platform/device/application.h"
@@ -29,6 +31,18 @@ void LoadClient() {
   if (!dlopen(library.c_str(), RTLD_NOW | RTLD_GLOBAL)) throw std::runtime_error(dlerror());
 }
 
+// A file that cannot be written at the end is named as the user gave it, not as the one that is
+// written aside first.
+void WriteOutput(const char* option, const std::string& path, const std::function<void()>& write) {
+  if (path.empty()) return;
+  try {
+    write();
+  } catch (const std::system_error& error) {
+    throw std::runtime_error(
+        fmt::format("{}: cannot write \"{}\": {}", option, path, error.code().message()));
+  }
+}
+
 int Play(const Options& options) {
   platform::Device::Current() = options.device;
   Painter painter;
@@ -39,8 +53,9 @@ int Play(const Options& options) {
 
   const Outcome outcome = RunFrames(options, window.get());
   if (outcome.stop == Stop::UnusablePackage) return kUnusable;
-  if (!options.report.empty()) WriteReport(options.report, outcome);
-  if (!options.screenshot.empty()) WriteScreenshot(options.screenshot, painter);
+  WriteOutput("--report", options.report, [&] { WriteReport(options.report, outcome); });
+  WriteOutput("--screenshot", options.screenshot,
+              [&] { WriteScreenshot(options.screenshot, painter); });
   if (outcome.signal != 0) return kSignalled + outcome.signal;
   if (outcome.stop != Stop::Timeout) return 0;
   // Had any of them been active, the run would have stopped there.

@@ -68,6 +68,19 @@ TEST_F(Player, TimesOutAndSaysWhatWasNeverActive) {
   EXPECT_TRUE(Report().At("until").IsNull());
 }
 
+TEST_F(Player, NamesTheFileThatItCouldNotWriteAtTheEnd) {
+  platform::CreateFolders(folder / "gone");
+  const std::string file = folder / "gone/last.png";
+  Process player(Command({"--screenshot", file, "--until", "Host/Hidden", "--timeout", "0.5"}));
+  while (player.IsRunning() && !platform::FolderExists(folder / "data")) {
+    std::this_thread::yield();
+  }
+  std::filesystem::remove(folder / "gone");
+  EXPECT_EQ(player.Wait(), 2);
+  EXPECT_EQ(player.ErrorOutput(), "foyer-player: --screenshot: cannot write \"" + file +
+                                      "\": No such file or directory\n");
+}
+
 TEST_F(Player, QuitsInGoodOrderOnASignalAndSaysWhichOne) {
   for (const auto& [signal, status] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
     std::filesystem::remove_all(folder / "data");
