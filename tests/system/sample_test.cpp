@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "platform/base/files.h"
 #include "sample/game/scripted_android.h"
 #include "tests/support/sample_run.h"
@@ -169,32 +171,39 @@ TEST(Packer, RefusesContentThatWouldNotLoad) {
 }
 
 // A content folder of two versions, with a recipe that lists these.
-void WriteContent(const support::TempFolder& folder, const std::string& versions) {
+void WriteContent(const support::TempFolder& folder, const std::string& versions,
+                  const std::string& app_version = "1.0.0") {
   support::WriteFile(folder / "in/app/Scenes/splash.json", "{}");
   support::WriteFile(folder / "in/1.0.0/A/one.txt", "a");
   support::WriteFile(folder / "in/1.1.0/A/one.txt", "b");
   support::WriteFile(folder / "in/recipe.json",
-                     R"({"AppVersion": "1.0.0", "ResVersions": )" + versions +
+                     R"({"AppVersion": ")" + app_version + R"(", "ResVersions": )" + versions +
                          R"(, "Bundles": [{"Name": "a", "Folder": "A"}]})");
 }
 
 TEST(Packer, RefusesVersionsThatAClientWouldNotTakeAndSaysWhere) {
   const support::TempFolder folder;
   const std::string recipe = folder / "in/recipe.json";
-  const std::pair<std::string, std::string> cases[] = {
-      {R"(["1.0.0", "1.x.0"])", "ResVersions[1]: \"1.x.0\" is not numbers joined by dots"},
-      {R"(["1.0.0", "1.1.0."])", "ResVersions[1]: \"1.1.0.\" is not numbers joined by dots"},
-      {R"(["1.0.0", "1.2"])",
+  // The application's version, the versions of the content, and what is wrong with them.
+  const std::tuple<std::string, std::string, std::string> cases[] = {
+      {"1.0.0", R"(["1.0.0", "1.x.0"])", "ResVersions[1]: \"1.x.0\" is not numbers joined by dots"},
+      {"1.0.0", R"(["1.0.0", "1.1.0."])",
+       "ResVersions[1]: \"1.1.0.\" is not numbers joined by dots"},
+      {"1.0.0", R"(["1.0.0", "-1.1.0"])",
+       "ResVersions[1]: \"-1.1.0\" is not numbers joined by dots"},
+      {"one", R"(["1.0.0", "1.1.0"])", "AppVersion: \"one\" is not numbers joined by dots"},
+      {"1.0.0", R"(["1.0.0", "1.2"])",
        "ResVersions[1]: \"1.2\" has 2 pieces where \"1.0.0\", the first, has 3"},
-      {R"(["1.1.0", "1.0.0"])", "ResVersions[1]: \"1.0.0\" is not newer than \"1.1.0\" before it"},
-      {R"(["1.0.0", "1.1.0", "1.1.0"])",
+      {"1.0.0", R"(["1.1.0", "1.0.0"])",
+       "ResVersions[1]: \"1.0.0\" is not newer than \"1.1.0\" before it"},
+      {"1.0.0", R"(["1.0.0", "1.1.0", "1.1.0"])",
        "ResVersions[2]: \"1.1.0\" is not newer than \"1.1.0\" before it"},
-      {R"(["1.0.0", "1.1.0", "1.2.0"])",
+      {"1.0.0", R"(["1.0.0", "1.1.0", "1.2.0"])",
        "ResVersions[2]: there is no folder \"" + folder / "in/1.2.0" + "\""},
-      {"[", "malformed JSON at byte"},
+      {"1.0.0", "[", "malformed JSON at byte"},
   };
-  for (const auto& [versions, reason] : cases) {
-    WriteContent(folder, versions);
+  for (const auto& [app_version, versions, reason] : cases) {
+    WriteContent(folder, versions, app_version);
     support::Process packer({support::BuildPath("bin/foyer-pack"), folder / "in", folder / "out"});
     EXPECT_EQ(packer.Wait(), 1) << versions;
     const std::string error = packer.ErrorOutput();
