@@ -197,7 +197,8 @@ TEST(Tools, RunKnowsEachOptionOfThePlayerThatTakesAValue) {
   }
 }
 
-// ./run beside the build under test, whose own runs it keeps apart from those of the source's run.
+// A copy of ./run that builds and plays the build under test, and keeps its run folders apart from
+// those of the repository's own.
 class RunCopy {
  public:
   RunCopy() {
