@@ -1,8 +1,12 @@
 #include <dlfcn.h>
+#include <fmt/core.h>
+#include <fmt/format.h>
 
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
+#include <system_error>
 
 #include "platform/base/files.h"
 #include "platform/device/application.h"
@@ -27,6 +31,18 @@ void LoadClient() {
   if (!dlopen(library.c_str(), RTLD_NOW | RTLD_GLOBAL)) throw std::runtime_error(dlerror());
 }
 
+// A file that cannot be written at the end is named as the user gave it, not as the one that is
+// written aside first.
+void WriteOutput(const char* option, const std::string& path, const std::function<void()>& write) {
+  if (path.empty()) return;
+  try {
+    write();
+  } catch (const std::system_error& error) {
+    throw std::runtime_error(
+        fmt::format("{}: cannot write \"{}\": {}", option, path, error.code().message()));
+  }
+}
+
 int Play(const Options& options) {
   platform::Device::Current() = options.device;
   Painter painter;
@@ -37,10 +53,18 @@ int Play(const Options& options) {
 
   const Outcome outcome = RunFrames(options, window.get());
   if (outcome.stop == Stop::UnusablePackage) return kUnusable;
-  if (!options.report.empty()) WriteReport(options.report, outcome);
-  if (!options.screenshot.empty()) WriteScreenshot(options.screenshot, painter);
+  WriteOutput("--report", options.report, [&] { WriteReport(options.report, outcome); });
+  WriteOutput("--screenshot", options.screenshot,
+              [&] { WriteScreenshot(options.screenshot, painter); });
   if (outcome.signal != 0) return kSignalled + outcome.signal;
-  return outcome.stop == Stop::Timeout ? kTimedOut : 0;
+  if (outcome.stop != Stop::Timeout) return 0;
+  // Had any of them been active, the run would have stopped there.
+  std::cerr << fmt::format("foyer-player: timed out after {} s", *options.timeout)
+            << (options.until.empty()
+                    ? ""
+                    : fmt::format("; never active: {}", fmt::join(options.until, ", ")))
+            << '\n';
+  return kTimedOut;
 }
 
 }  // namespace

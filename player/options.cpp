@@ -3,13 +3,12 @@
 #include <CLI/CLI.hpp>
 #include <fmt/core.h>
 
-#include <charconv>
-#include <cmath>
 #include <cstdlib>
-#include <iostream>
+#include <filesystem>
 #include <map>
 
 #include "platform/base/text.h"
+#include "player/command_line.h"
 
 namespace player {
 namespace {
@@ -59,36 +58,31 @@ std::string Locale() {
   return {};
 }
 
-// A number from `low` to `high`, whole when `whole` is set. The message names the text as given
-// and the bounds as a person writes them.
-CLI::Validator Between(long long low, long long high, bool whole) {
-  const std::string range = fmt::format("from {} to {}", low, high);
-  return CLI::Validator(
-      [=](const std::string& text) -> std::string {
-        double value = 0;
-        const char* end = text.data() + text.size();
-        const auto [last, error] = std::from_chars(text.data(), end, value);
-        if (error != std::errc() || last != end || !std::isfinite(value)) {
-          return fmt::format("\"{}\" is not a number", text);
-        }
-        if (whole && value != std::trunc(value)) {
-          return fmt::format("\"{}\" is not a whole number", text);
-        }
-        if (value < static_cast<double>(low) || value > static_cast<double>(high))
-          return fmt::format("{} is not {}", text, range);
-        return {};
-      },
-      range);
-}
-
 platform::Vector2Int ParseScreen(const std::string& text) {
   const auto sides = platform::Split(text, 'x');
   const int width = platform::ParseInteger<int>(sides.front()).value_or(0);
   const int height = platform::ParseInteger<int>(sides.back()).value_or(0);
   if (sides.size() != 2 || std::min(width, height) < 1 || std::max(width, height) > 8192) {
-    throw std::invalid_argument("--screen: " + text + " is not WxH, each from 1 to 8192");
+    throw UsageError("--screen: " + text + " is not WxH, each from 1 to 8192");
   }
   return {width, height};
+}
+
+// The outcome of a run is written at its end, so a file that could never be written there is told
+// at the start, as the user wrote it. Its folder may be the data folder, which the player makes.
+void CheckOutputFile(const char* option, const std::string& path, const std::string& data) {
+  if (path.empty()) return;
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path folder = fs::path(path).parent_path();
+  if (fs::is_directory(path, error)) {
+    throw UsageError(fmt::format("{}: \"{}\" is a folder", option, path));
+  }
+  if (!folder.empty() && !fs::is_directory(folder, error) &&
+      folder.lexically_normal() != fs::path(data).lexically_normal()) {
+    throw UsageError(
+        fmt::format("{}: there is no folder \"{}\" for \"{}\"", option, folder.string(), path));
+  }
 }
 
 }  // namespace
@@ -108,7 +102,7 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv) {
   CLI::App app("Runs the Foyer client on an application package.", "foyer-player");
   app.add_option("--app", options.device.app_folder, "The application package, never written")
       ->required()
-      ->check(CLI::ExistingDirectory);
+      ->check(ExistingFolder());
   app.add_option("--data", options.device.data_folder,
                  "The writable data folder, made when missing")
       ->required();
@@ -117,8 +111,12 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv) {
       ->check(Between(0, 100'000, /*whole=*/true))
       ->capture_default_str();
   app.add_option("--scene", options.scene, "The first scene")->capture_default_str();
-  app.add_option("--platform", system)->check(CLI::IsMember(systems))->capture_default_str();
-  app.add_option("--network", network)->check(CLI::IsMember(networks))->capture_default_str();
+  app.add_option("--platform", system)
+      ->check(OneOf({"android", "ios", "desktop"}))
+      ->capture_default_str();
+  app.add_option("--network", network)
+      ->check(OneOf({"lan", "carrier", "none"}))
+      ->capture_default_str();
   app.add_option("--language", language, "The system language, by name or locale");
   app.add_option("--screen", screen, "Width and height in pixels")->capture_default_str();
   app.add_option("--click", options.clicks, "Click this object once, as soon as it is active")
@@ -135,17 +133,9 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv) {
       "2 for bad usage or an unusable package, 130 after SIGINT and 143 after SIGTERM.\n"
       "Every stop destroys the scene in good order first.");
 
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::CallForHelp&) {
-    std::cout << app.help();
-    return std::nullopt;
-  } catch (const CLI::ParseError& error) {
-    // A misspelt option is the better explanation of a missing one.
-    const auto unknown = app.remaining();
-    throw std::invalid_argument(unknown.empty() ? error.what()
-                                                : "unknown argument " + unknown.front());
-  }
+  if (!ReadCommandLine(app, argc, argv)) return std::nullopt;
+  CheckOutputFile("--screenshot", options.screenshot, options.device.data_folder);
+  CheckOutputFile("--report", options.report, options.device.data_folder);
 
   options.device.system = systems.at(system);
   options.device.reachability = networks.at(network);

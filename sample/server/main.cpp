@@ -12,7 +12,7 @@
 #include "client/update/update_manager.h"
 #include "platform/base/files.h"
 #include "platform/device/console.h"
-#include "sample/command_line.h"
+#include "player/command_line.h"
 #include "sample/server/handshake.h"
 #include "sample/server/mirror_server.h"
 #include "sample/server/port.h"
@@ -20,6 +20,7 @@
 namespace sample {
 namespace {
 
+using player::UsageError;
 using QVLib::JsonHelper;
 using ZR::UpdateManager;
 
@@ -132,24 +133,29 @@ int main(int argc, char** argv) {
   sample::Options options;
   CLI::App app("The sample's mirror and login server, on loopback.", "foyer-sample-server");
   app.add_option("scenario", options.scenario)
-      ->check(CLI::IsMember({"package", "files", "current", "outdated", "offline"}))
+      ->check(player::OneOf({"package", "files", "current", "outdated", "offline"}))
       ->capture_default_str();
   app.add_option("--sample", options.sample, "Holds app/ and mirror/; default: the built sample")
-      ->check(CLI::ExistingDirectory);
+      ->check(player::ExistingFolder());
   app.add_option("--version", options.version,
                  "The resource version that the login server names, one that the mirror holds; "
                  "default: the newest");
-  app.add_option("--pace", options.pace, "KiB a second; 0 is no limit")->capture_default_str();
+  app.add_option("--pace", options.pace, "KiB a second; 0 is no limit")
+      ->check(player::Between(0, 1'000'000, /*whole=*/true))
+      ->capture_default_str();
   app.add_option("--free-ports", options.settings_to_write,
                  "Take free ports instead of the package's, and when ready write the game "
                  "settings that lead to them to this file");
-  if (const auto status = sample::ParseCommandLine(app, argc, argv)) return *status;
+  app.footer(
+      "Exit status: 2 for bad usage, 1 when it cannot serve, such as when a port is taken.\n"
+      "Otherwise it serves until a signal ends it.");
+  if (const auto status = player::ParseCommandLine(app, argc, argv)) return *status;
 
   try {
     sample::Serve(options);
-  } catch (const sample::UsageError& error) {
+  } catch (const player::UsageError& error) {
     std::cerr << "foyer-sample-server: " << error.what() << '\n';
-    return sample::kBadUsage;
+    return player::kBadUsage;
   } catch (const std::exception& error) {
     std::cerr << "foyer-sample-server: " << error.what() << '\n';
     return 1;

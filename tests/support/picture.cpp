@@ -56,8 +56,11 @@ Picture Screenshot(const std::string& app_folder, const std::string& root_json,
                   folder / "data", "--scene", "screenshot", "--screen",
                   fmt::format("{}x{}", screen.x, screen.y), "--timeout", "0", "--screenshot",
                   file});
-  player.Wait();
-  if (!player.ErrorOutput().empty()) throw std::runtime_error(player.ErrorOutput());
+  // The time-out after the first frame is the one line that it may write on standard error.
+  const int status = player.Wait();
+  if (status != 1 || player.ErrorOutput() != "foyer-player: timed out after 0 s\n") {
+    throw std::runtime_error(player.ErrorOutput());
+  }
   return Picture(file);
 }
 

@@ -76,4 +76,28 @@ TEST_F(NewVersion, WaitsWhileTheServerNamesAnOlderOne) {
   EXPECT_THAT(run.DifferencesFrom("1.2.0"), IsEmpty());
 }
 
+// An empty manifest on the mirror makes a phone save the version without its files. Once the
+// manifest is mended, a higher version repairs that phone by single files only: a package from the
+// stranded version holds only what changed since, and leaves the phone mixed.
+TEST_F(NewVersion, RepairsAPhoneThatSavedAVersionWithoutItsFilesOnlyBySingleFiles) {
+  const support::TempFolder copy;
+  std::filesystem::copy(shop_->Path(), copy.Path(), std::filesystem::copy_options::recursive);
+  const std::string manifest = copy / "mirror/1.1.0/UpdaterManifest.json";
+  const std::string mended = platform::ReadFile(manifest);
+  for (const auto& [scenario, repaired] : {std::pair{"files", true}, {"package", false}}) {
+    support::WriteFile(manifest, "");
+    SampleRun run(copy.Path());
+    run.Serve("files", 0, {"--version", "1.1.0"});
+    PlayToTheGame(run);
+    EXPECT_THAT(platform::ReadFile(run.DownloadFolder() + "/ResSetting.json"),
+                HasSubstr(R"("1.1.0")"));
+    support::WriteFile(manifest, mended);
+    EXPECT_THAT(run.DifferencesFrom("1.1.0"), Contains("Bundles/code.bundle differs"));
+
+    run.Serve(scenario);
+    PlayToTheGame(run);
+    EXPECT_EQ(run.DifferencesFrom("1.2.0").empty(), repaired) << scenario;
+  }
+}
+
 }  // namespace

@@ -48,18 +48,37 @@ class Player : public testing::Test {
 };
 
 TEST_F(Player, RunsAComponentOfTheClientUntilAnObjectIsActive) {
-  Process player(Command({"--until", "Host/Hidden", "--until", "Host/Shown"}));
+  // The data folder is made before anything is written into it.
+  Process player(Command({"--until", "Host/Hidden", "--until", "Host/Shown", "--screenshot",
+                          folder / "data/last.png"}));
   EXPECT_EQ(player.Wait(), 0);
   EXPECT_EQ(player.ErrorOutput(), "");
+  EXPECT_TRUE(platform::FileExists(folder / "data/last.png"));
   EXPECT_EQ(Report().At("stopped").AsString(), "until");
   EXPECT_EQ(Report().At("until").AsString(), "Host/Shown");
   EXPECT_EQ(Report().At("frames").AsInteger(), 1);
 }
 
-TEST_F(Player, TimesOut) {
-  EXPECT_EQ(Process(Command({"--until", "Host/Hidden", "--timeout", "0.1"})).Wait(), 1);
+TEST_F(Player, TimesOutAndSaysWhatWasNeverActive) {
+  Process player(Command({"--until", "Host/Hidden", "--until", "Host/Typo", "--timeout", "0.1"}));
+  EXPECT_EQ(player.Wait(), 1);
+  EXPECT_EQ(player.ErrorOutput(),
+            "foyer-player: timed out after 0.1 s; never active: Host/Hidden, Host/Typo\n");
   EXPECT_EQ(Report().At("stopped").AsString(), "timeout");
   EXPECT_TRUE(Report().At("until").IsNull());
+}
+
+TEST_F(Player, NamesTheFileThatItCouldNotWriteAtTheEnd) {
+  platform::CreateFolders(folder / "gone");
+  const std::string file = folder / "gone/last.png";
+  Process player(Command({"--screenshot", file, "--until", "Host/Hidden", "--timeout", "0.5"}));
+  while (player.IsRunning() && !platform::FolderExists(folder / "data")) {
+    std::this_thread::yield();
+  }
+  std::filesystem::remove(folder / "gone");
+  EXPECT_EQ(player.Wait(), 2);
+  EXPECT_EQ(player.ErrorOutput(), "foyer-player: --screenshot: cannot write \"" + file +
+                                      "\": No such file or directory\n");
 }
 
 TEST_F(Player, QuitsInGoodOrderOnASignalAndSaysWhichOne) {
@@ -102,6 +121,12 @@ TEST_F(Player, RefusesBadUsageAndUnusablePackagesWithOneLine) {
       {{"--timeout", "1e10"}, "--timeout: 1e10 is not from 0 to 1000000000\n"},
       // Were it taken, no time would be up and only the --until would end the run.
       {{"--timeout", "nan", "--until", "Host/Shown"}, "--timeout: \"nan\" is not a number"},
+      // Told before the run, which would otherwise end with its own status.
+      {{"--screenshot", folder / "nowhere/last.png", "--until", "Host/Hidden", "--timeout", "60"},
+       "--screenshot: there is no folder \"" + folder / "nowhere" + "\" for \"" +
+           folder / "nowhere/last.png" + "\""},
+      {{"--screenshot", folder.Path(), "--timeout", "60"},
+       "--screenshot: \"" + folder.Path() + "\" is a folder"},
   };
   for (const auto& [words, reason] : cases) {
     Process player(Command(words));

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "platform/base/files.h"
 #include "sample/game/scripted_android.h"
 #include "tests/support/sample_run.h"
@@ -146,12 +148,15 @@ TEST(Packer, GivesTheSameBytesInAnotherTimeZone) {
 }
 
 TEST(Packer, RefusesContentThatWouldNotLoad) {
-  const std::pair<std::string, std::string> cases[] = {
-      {R"({"Name": "a", "Folder": "A/x"})", "no bundle takes A/y/one.txt"},
-      {R"({"Name": "a", "Folder": "A", "Split": true})", "two bundles are named a_one"},
-      {R"({"Name": "a", "Folder": "A", "Dependencies": ["b"]})", "the missing bundle b"},
-  };
   const support::TempFolder folder;
+  // Each names the version whose assets it packed.
+  const std::pair<std::string, std::string> cases[] = {
+      {R"({"Name": "a", "Folder": "A/x"})", folder / "in/1: no bundle takes A/y/one.txt\n"},
+      {R"({"Name": "a", "Folder": "A", "Split": true})",
+       folder / "in/1: two bundles are named a_one\n"},
+      {R"({"Name": "a", "Folder": "A", "Dependencies": ["b"]})",
+       folder / "in/1: a needs the missing bundle b\n"},
+  };
   for (const char* file : {"in/1/A/x/one.txt", "in/1/A/y/one.txt", "in/app/scene"}) {
     support::WriteFile(folder / file, "text");
   }
@@ -163,6 +168,65 @@ TEST(Packer, RefusesContentThatWouldNotLoad) {
     EXPECT_THAT(packer.ErrorOutput(), HasSubstr(reason));
     EXPECT_FALSE(platform::FolderExists(folder / "out"));
   }
+}
+
+// A content folder of two versions, with a recipe that lists these.
+void WriteContent(const support::TempFolder& folder, const std::string& versions,
+                  const std::string& app_version = "1.0.0") {
+  support::WriteFile(folder / "in/app/Scenes/splash.json", "{}");
+  support::WriteFile(folder / "in/1.0.0/A/one.txt", "a");
+  support::WriteFile(folder / "in/1.1.0/A/one.txt", "b");
+  support::WriteFile(folder / "in/recipe.json",
+                     R"({"AppVersion": ")" + app_version + R"(", "ResVersions": )" + versions +
+                         R"(, "Bundles": [{"Name": "a", "Folder": "A"}]})");
+}
+
+TEST(Packer, RefusesVersionsThatAClientWouldNotTakeAndSaysWhere) {
+  const support::TempFolder folder;
+  const std::string recipe = folder / "in/recipe.json";
+  // The application's version, the versions of the content, and what is wrong with them.
+  const std::tuple<std::string, std::string, std::string> cases[] = {
+      {"1.0.0", R"(["1.0.0", "1.x.0"])", "ResVersions[1]: \"1.x.0\" is not numbers joined by dots"},
+      {"1.0.0", R"(["1.0.0", "1.1.0."])",
+       "ResVersions[1]: \"1.1.0.\" is not numbers joined by dots"},
+      {"1.0.0", R"(["1.0.0", "-1.1.0"])",
+       "ResVersions[1]: \"-1.1.0\" is not numbers joined by dots"},
+      {"one", R"(["1.0.0", "1.1.0"])", "AppVersion: \"one\" is not numbers joined by dots"},
+      {"1.0.0", R"(["1.0.0", "1.2"])",
+       "ResVersions[1]: \"1.2\" has 2 pieces where \"1.0.0\", the first, has 3"},
+      {"1.0.0", R"(["1.1.0", "1.0.0"])",
+       "ResVersions[1]: \"1.0.0\" is not newer than \"1.1.0\" before it"},
+      {"1.0.0", R"(["1.0.0", "1.1.0", "1.1.0"])",
+       "ResVersions[2]: \"1.1.0\" is not newer than \"1.1.0\" before it"},
+      {"1.0.0", R"(["1.0.0", "1.1.0", "1.2.0"])",
+       "ResVersions[2]: there is no folder \"" + folder / "in/1.2.0" + "\""},
+      {"1.0.0", "[", "malformed JSON at byte"},
+  };
+  for (const auto& [app_version, versions, reason] : cases) {
+    WriteContent(folder, versions, app_version);
+    support::Process packer({support::BuildPath("bin/foyer-pack"), folder / "in", folder / "out"});
+    EXPECT_EQ(packer.Wait(), 1) << versions;
+    const std::string error = packer.ErrorOutput();
+    EXPECT_THAT(error, StartsWith("foyer-pack: " + recipe + ": " + reason)) << versions;
+    EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+    EXPECT_FALSE(platform::FolderExists(folder / "out"));
+  }
+}
+
+TEST(Packer, SaysWhatItPassesOver) {
+  const support::TempFolder folder;
+  WriteContent(folder, R"(["1.0.0", "1.1.0"])");
+  support::WriteFile(folder / "in/1.2.0/A/one.txt", "c");
+  support::WriteFile(folder / "in/notes.txt", "");
+  support::Process packer({support::BuildPath("bin/foyer-pack"), folder / "in", folder / "out"});
+  ASSERT_EQ(packer.Wait(), 0) << packer.ErrorOutput();
+  EXPECT_EQ(packer.Output(),
+            "foyer-pack: passed over \"1.2.0\", which is neither recipe.json, app/ nor a version "
+            "that it lists\n"
+            "foyer-pack: passed over \"notes.txt\", which is neither recipe.json, app/ nor a "
+            "version that it lists\n");
+  EXPECT_THAT(platform::ListFolder(folder / "out/mirror"),
+              ElementsAre("1.0.0", "1.1.0", "Bundles", "PackageFiles"));
 }
 
 }  // namespace

@@ -5,8 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <memory>
 #include <regex>
+#include <thread>
 
 #include "platform/base/files.h"
 #include "platform/base/json.h"
@@ -63,7 +67,7 @@ TEST(Tools, RefuseBadUsageInOneLineThatNamesThem) {
   const std::pair<Words, std::string> cases[] = {
       {{pack}, "source is required"},
       {{pack, folder / "nowhere", folder / "out"}, "nowhere"},
-      {{pack, folder / "source", folder / "out", "more"}, "unknown argument more"},
+      {{pack, folder / "source", folder / "out", "more"}, "unexpected argument \"more\""},
       {{pack, "--frobnicate", folder / "source", folder / "out"}, "--frobnicate"},
       {{pack, folder / "source", folder / "source"}, "the output would replace the source"},
       {{serve, "pigeon"}, "pigeon"},
@@ -77,11 +81,67 @@ TEST(Tools, RefuseBadUsageInOneLineThatNamesThem) {
   }
 }
 
-TEST(Tools, AnswerTheHelpOnTheirStandardOutput) {
-  for (const char* tool : {"bin/foyer-pack", "bin/foyer-sample-server"}) {
+// Each kind of bad usage that the command-line library finds, told in the tools' own words: the
+// option, and what was wrong with its value.
+TEST(Tools, TellBadUsageInTheirOwnWords) {
+  support::TempFolder folder;
+  const std::string app = BuildPath("sample/app");
+  const std::string play = BuildPath("bin/foyer-player");
+  const std::string pack = BuildPath("bin/foyer-pack");
+  const std::string serve = BuildPath("bin/foyer-sample-server");
+  const Words run{play, "--headless", "--timeout", "30", "--data", folder / "data"};
+  const auto player = [&](const Words& more) {
+    Words command = run;
+    command.insert(command.end(), more.begin(), more.end());
+    return command;
+  };
+  const std::pair<Words, std::string> cases[] = {
+      {{play, "--data", folder / "data"}, "foyer-player: --app is required"},
+      {player({"--app"}), "foyer-player: --app needs a value"},
+      {player({"--app", app, "--app", app}),
+       "foyer-player: --app is given more than once, and takes one value"},
+      {player({"--app", folder / "nowhere"}),
+       "foyer-player: --app: there is no folder \"" + folder / "nowhere" + "\""},
+      {player({"--app", app, "--headless=maybe"}), "foyer-player: --headless takes no value"},
+      {player({"--app", app, "--network", "pigeon"}),
+       "foyer-player: --network: \"pigeon\" is none of lan, carrier, none"},
+      {player({"--app", app, "--platform", "pigeon"}),
+       "foyer-player: --platform: \"pigeon\" is none of android, ios, desktop"},
+      {player({"--app", app, "extra"}), "foyer-player: unexpected argument \"extra\""},
+      {{serve, "--pace", "-1"}, "foyer-sample-server: --pace: -1 is not from 0 to 1000000"},
+      {{serve, "--pace", "fast"}, "foyer-sample-server: --pace: \"fast\" is not a number"},
+      {{serve, "--pace"}, "foyer-sample-server: --pace needs a value"},
+      {{serve, "--pace", "1", "--pace", "2"},
+       "foyer-sample-server: --pace is given more than once, and takes one value"},
+      {{serve, "pigeon"},
+       "foyer-sample-server: scenario: \"pigeon\" is none of package, files, current, outdated, "
+       "offline"},
+      {{serve, "--sample", folder / "nowhere"},
+       "foyer-sample-server: --sample: there is no folder \"" + folder / "nowhere" + "\""},
+      {{serve, "--frobnicate"}, "foyer-sample-server: unknown option \"--frobnicate\""},
+      {{pack, folder.Path()}, "foyer-pack: output is required"},
+      {{pack, folder / "nowhere", folder / "out"},
+       "foyer-pack: source: there is no folder \"" + folder / "nowhere" + "\""},
+  };
+  for (const auto& [command, line] : cases) {
+    Process tool(command);
+    EXPECT_EQ(tool.Wait(), 2) << line;
+    EXPECT_EQ(tool.ErrorOutput(), line + "\n");
+  }
+}
+
+TEST(Tools, AnswerTheHelpOnTheirStandardOutputWithTheirExitStatuses) {
+  const std::pair<const char*, Words> cases[] = {
+      {"bin/foyer-pack", {"Exit status: 0 once packed", "1 for content", "2 for bad usage"}},
+      {"bin/foyer-sample-server",
+       {"Exit status: 2 for bad usage", "1 when it cannot serve", "until a signal ends it"}},
+  };
+  for (const auto& [tool, statuses] : cases) {
     Process help({BuildPath(tool), "--help"});
     EXPECT_EQ(help.Wait(), 0) << tool;
     EXPECT_THAT(help.Output(), HasSubstr("Usage: ")) << tool;
+    for (const std::string& status : statuses)
+      EXPECT_THAT(help.Output(), HasSubstr(status)) << tool;
     EXPECT_EQ(help.ErrorOutput(), "") << tool;
   }
 }
@@ -100,6 +160,12 @@ TEST(Tools, RunRefusesWhatItOrThePlayerWouldNotKnowAtOnce) {
       {{"--network", "pigeon"}, "--network: \"pigeon\""},
       {{"--screen", "big"}, "--screen: big is not WxH"},
       {{"--screen=0x720"}, "--screen: 0x720 is not WxH, each from 1 to 8192"},
+      {{"current", "--app", "/tmp/shop/app"}, "--app is set by ./run"},
+      {{"--data", "a", "--data=b"}, "--data is given more than once, and takes one value"},
+      {{"--headless=yes"}, "--headless takes no value"},
+      {{"--screenshot", "/nonexistent/dir/x.png"},
+       "--screenshot: there is no folder \"/nonexistent/dir\" for \"/nonexistent/dir/x.png\""},
+      {{"--report", "/"}, "--report: \"/\" is a folder"},
   };
   const std::string runs = SourcePath("build/run");
   const bool had_runs = platform::FolderExists(runs);
@@ -129,6 +195,47 @@ TEST(Tools, RunKnowsEachOptionOfThePlayerThatTakesAValue) {
   for (const std::string& name : options) {
     ExpectRefused({SourcePath("run"), name}, "./run", name + " needs a value");
   }
+}
+
+// A copy of ./run that builds and plays the build under test, and keeps its run folders apart from
+// those of the repository's own.
+class RunCopy {
+ public:
+  RunCopy() {
+    std::filesystem::copy_file(SourcePath("run"), root_ / "run");
+    support::WriteFile(root_ / "packages.txt", platform::ReadFile(SourcePath("packages.txt")));
+    std::filesystem::create_directories(root_ / "scripts");
+    std::filesystem::copy_file(SourcePath("scripts/install-packages"),
+                               root_ / "scripts/install-packages");
+    std::filesystem::create_directories(root_ / "build");
+    for (const auto& entry : std::filesystem::directory_iterator(BuildPath("."))) {
+      const std::string name = entry.path().filename();
+      if (name != "run") std::filesystem::create_symlink(entry.path(), root_ / ("build/" + name));
+    }
+  }
+
+  std::unique_ptr<Process> Start(const Words& words) const {
+    Words command{root_ / "run"};
+    command.insert(command.end(), words.begin(), words.end());
+    return std::make_unique<Process>(command);
+  }
+
+ private:
+  support::TempFolder root_;
+};
+
+TEST(Tools, RunStopsThePlayerBeforeItsServersOnSigterm) {
+  const RunCopy copy;
+  const auto run = copy.Start({"package", "--headless", "--until", "Nowhere", "--timeout", "100"});
+  // The sample's servers send the package slowly, so the download is under way for seconds.
+  while (run->IsRunning() && run->Output().find("download process") == std::string::npos) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  run->Signal(SIGTERM);
+  EXPECT_EQ(run->Wait(), 143);
+  EXPECT_THAT(run->Output(), HasSubstr("\nData folder: "));
+  // Its servers still answered when the player stopped.
+  EXPECT_THAT(run->Output() + run->ErrorOutput(), Not(HasSubstr("fail")));
 }
 
 }  // namespace
