@@ -335,6 +335,29 @@ TEST_F(Package, WhatIsLeftOfAPackageThatIsNoLongerOfferedIsRemoved) {
   EXPECT_EQ(platform::ReadFile(Data("victim")), "kept");
 }
 
+TEST_F(Package, WhatAKillLeftOfTheFirstWriteOfTheRecordGoesOnEveryRoad) {
+  const std::pair<const char*, std::function<void()>> roads[] = {
+      {"by single files", [&] { ServeConfig("PackageUpdaterManifest.json", ""); }},
+      {"with nothing to update",
+       [&] { ServeConfig("ResSetting.json", R"({"ResVersion": "1.0.0"})"); }},
+      {"by a package",
+       [&] {
+         ServeConfig("ResSetting.json", R"({"ResVersion": "1.1.0"})");
+         List();
+       }},
+  };
+  for (const auto& [road, setup] : roads) {
+    SCOPED_TRACE(road);
+    // The record's part is all there is: the package's own files come after the record.
+    ForgetStoredFiles();
+    WriteFile(Stored("PackageInProgress.json.part"), R"({"FileName")");
+    setup();
+    Run();
+    EXPECT_THAT(platform::ListFolder(Stored("")),
+                testing::Each(testing::Not(testing::StartsWith("PackageInProgress"))));
+  }
+}
+
 TEST_F(Package, AFailedWriteIsAnErrorAndTheNextStartFinishes) {
   {
     const FileSizeLimit limit(200'000);
