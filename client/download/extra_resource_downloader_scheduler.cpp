@@ -17,8 +17,10 @@ using enum EDownloadStatus;
 
 namespace {
 
-/// Nothing for a name that would lead out of the bundle folder.
+/// Nothing for a name that would lead out of the bundle folder, or that a later write of another
+/// bundle could take for its part.
 std::optional<std::string> StoragePath(const DownloadEntity& entity) {
+  if (platform::CouldBeAPart(entity.FileName)) return std::nullopt;
   return platform::ContainedPath(ResourceManager::DownloadBundlesPath(), entity.FileName);
 }
 
@@ -175,7 +177,8 @@ bool ExtraResourceDownloader::BuildDownload(const Group& group, DownloadEntity& 
     Fail(entity);
     // Once, for it will fail again in every frame that is free.
     if (entity.FailureCounter == 1) {
-      QVLogger::LogError(fmt::format("{} is no name inside the bundle folder", entity.FileName));
+      QVLogger::LogError(
+          fmt::format("{} is no name that the bundle folder can keep", entity.FileName));
     }
     return false;
   }

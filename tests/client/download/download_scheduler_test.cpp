@@ -183,8 +183,9 @@ TEST_F(DownloadScheduler, TheGameCanHoldANewGroupAndFailARunningOne) {
 
 TEST_F(DownloadScheduler, AFileThatCannotBeStoredFailsAndThePassGoesOn) {
   const std::string absolute = Data("absolute");
-  WriteManifest(
-      {Listed("../outside"), Listed(absolute), Listed("empty", 0), Listed("a"), Listed("b")});
+  // The part of "b", which the next write of "b" would destroy.
+  WriteManifest({Listed("../outside"), Listed(absolute), Listed("b.part"), Listed("empty", 0),
+                 Listed("a"), Listed("b")});
   Start();
   primary.Misbehave("Bundles/empty", {.status = 304});
   primary.Misbehave("Bundles/a", {});
@@ -196,17 +197,17 @@ TEST_F(DownloadScheduler, AFileThatCannotBeStoredFailsAndThePassGoesOn) {
   AwaitStatus(group, Failure);
   std::vector<QVLib::EDownloadStatus> statuses;
   for (const auto& entity : group->Entities) statuses.push_back(entity.Status);
-  EXPECT_THAT(statuses, ElementsAre(Failure, Failure, Failure, Failure, Success));
+  EXPECT_THAT(statuses, ElementsAre(Failure, Failure, Failure, Failure, Failure, Success));
   EXPECT_THAT(support::FilesIn(Data("")), ElementsAre(Key(testing::EndsWith("Bundles/b"))));
   EXPECT_EQ(Asked(primary), "emptyab");
-  EXPECT_THAT(LinesWith("[ERROR]"), SizeIs(3));
+  EXPECT_THAT(LinesWith("[ERROR]"), SizeIs(4));
 
   // It can never succeed, yet it neither floods the log nor keeps others waiting.
   while (group->FailureCounter <= 10) FailAgain(group);
   Request("c", Prority::Low);
   primary.Behave();
   AwaitEnds(1);
-  EXPECT_THAT(LinesWith("[ERROR]"), SizeIs(3));
+  EXPECT_THAT(LinesWith("[ERROR]"), SizeIs(4));
 }
 
 TEST_F(DownloadScheduler, AFileThatStorageRefusesIsNotFetchedAgainBeforeThePause) {
