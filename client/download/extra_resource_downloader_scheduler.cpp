@@ -162,15 +162,14 @@ void ExtraResourceDownloader::RunGroupFrom(const Group& group, size_t index) {
   group->Status = Downloading;
   for (; index < group->Entities.size(); index = group->FirstPending()) {
     group->CurrentEntityIndex = static_cast<int32_t>(index);
-    if (BuildDownload(group, group->Entities[index]) || !MoveToNextDownloadEntity(*group)) return;
+    if (BuildDownload(group, group->Entities[index]) || !MoveToNextDownloadEntity(group)) return;
   }
-  FinishDownloadGroup(*group);
+  FinishDownloadGroup(group);
 }
 
 bool ExtraResourceDownloader::BuildDownload(const Group& group, DownloadEntity& entity) {
   if (IsFileExists(entity)) {
-    Succeed(entity, entity.RawFileSize);
-    group->ResetRetryPause();
+    OnFilePresent(group, entity, entity.RawFileSize);
     return false;
   }
   if (!StoragePath(entity)) {
@@ -196,23 +195,25 @@ bool ExtraResourceDownloader::BuildDownload(const Group& group, DownloadEntity& 
 void ExtraResourceDownloader::OnDownloadFileFinish(const Group& group, DownloadEntity& entity,
                                                    bool bSuccess, const platform::Bytes& data) {
   if (bSuccess && SaveDownloadFile(entity, data)) {
-    Succeed(entity, std::ssize(data));
-    group->ResetRetryPause();
+    OnFilePresent(group, entity, std::ssize(data));
   } else {
     Fail(entity);
   }
-  if (MoveToNextDownloadEntity(*group)) ContinueDownloadGroup(group);
+  if (MoveToNextDownloadEntity(group)) ContinueDownloadGroup(group);
 }
 
-bool ExtraResourceDownloader::MoveToNextDownloadEntity(DownloadGroup& group) {
-  group.FinishTransition();
-  if (group.Status == Stop) return false;
-  if (group.CurrentEntityIndex + 1 < std::ssize(group.Entities)) return group.Status == Downloading;
+bool ExtraResourceDownloader::MoveToNextDownloadEntity(const Group& group) {
+  group->FinishTransition();
+  if (group->Status == Stop) return false;
+  if (group->CurrentEntityIndex + 1 < std::ssize(group->Entities)) {
+    return group->Status == Downloading;
+  }
   FinishDownloadGroup(group);
   return false;
 }
 
-void ExtraResourceDownloader::FinishDownloadGroup(DownloadGroup& group) {
+void ExtraResourceDownloader::FinishDownloadGroup(const Group& shared) {
+  DownloadGroup& group = *shared;
   if (group.FirstUnfinished() == group.Entities.size()) FailMissingEntities(group);
   const size_t unfinished = group.FirstUnfinished();
   if (unfinished == group.Entities.size()) {
@@ -225,7 +226,19 @@ void ExtraResourceDownloader::FinishDownloadGroup(DownloadGroup& group) {
   }
   ++group.FailureCounter;
   group.Status = Failure;
+  if (!group.HasFailedSinceProgress()) m_RetryingGroups.push_back(shared);
   group.PauseBeforeRetry();
+}
+
+// A group that waits out its pause for want of the file need wait no longer.
+void ExtraResourceDownloader::OnFilePresent(const Group& group, DownloadEntity& entity,
+                                            int64_t size) {
+  Succeed(entity, size);
+  group->ResetRetryPause();
+  std::erase_if(m_RetryingGroups, [&](const Group& other) {
+    if (other->Lacks(entity.FileName)) other->ResetRetryPause();
+    return !other->HasFailedSinceProgress();
+  });
 }
 
 // A group may take long, and storage may be cleaned meanwhile.
