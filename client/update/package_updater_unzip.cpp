@@ -36,8 +36,8 @@ class OnlyTheManifest final : public IUnzipCallback {
   void OnProgressUnzip(const ZipEntry&, int) override {}
 };
 
-/// The files that the package's manifest lists; none when it cannot be read, which costs the next
-/// update by single files a download of each.
+/// The files that the package's manifest lists; none when it cannot be read, since a later update
+/// then believes none of them either. One beyond the size of any settings file is not read.
 std::vector<UpdateFileEntity> ListedFiles(platform::ZipReader& package, uint64_t index) {
   if (package.Entry(index).size > kMaxSettingsFileSize) return {};
   try {
