@@ -59,6 +59,12 @@ void DownloadGroup::ResetRetryPause() {
   m_fRetryTime = 0;
 }
 
+bool DownloadGroup::Lacks(const std::string& fileName) const {
+  return std::any_of(Entities.begin(), Entities.end(), [&](const DownloadEntity& entity) {
+    return entity.Status != Success && entity.FileName == fileName;
+  });
+}
+
 size_t DownloadGroup::FirstUnfinished() {
   size_t& index = m_nFirstUnfinished;
   while (index < Entities.size() && Entities[index].Status == Success) ++index;

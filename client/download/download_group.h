@@ -92,11 +92,18 @@ class DownloadGroup {
   /// with each failed pass in a row, on the unscaled clock.
   void PauseBeforeRetry();
 
-  /// For a file stored, or another request: the pause is over, and the next is the first again.
+  /// For a file that it lacked, stored or found present by any group: the pause is over, and the
+  /// next is the first again. Nothing else ends a pause early.
   void ResetRetryPause();
 
   /// Whether it is `Pending` after a failed pass, and its pause has not ended.
   bool IsAwaitingRetry() const;
+
+  /// Whether a pass has failed since it last stored or found a file.
+  bool HasFailedSinceProgress() const { return m_nRetryPauseDoublings > 0; }
+
+  /// Whether one of its entities of that name is not `Success`.
+  bool Lacks(const std::string& fileName) const;
 
   bool m_bInStatusTransition = false;
   EDownloadStatus m_NextTransitionStatus = EDownloadStatus::Pending;

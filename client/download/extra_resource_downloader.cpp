@@ -72,6 +72,7 @@ ExtraResourceDownloader::GroupLists ExtraResourceDownloader::TakeGroups() {
   ++m_nResets;
   m_LoadedDownloadGroupLookup.clear();
   m_ResourceIntegrityFastLookup.clear();
+  m_RetryingGroups.clear();
   return std::exchange(m_DownloadGroupProrityArray, {});
 }
 

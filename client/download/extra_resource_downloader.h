@@ -168,8 +168,10 @@ class ExtraResourceDownloader : public QVSingleton<ExtraResourceDownloader> {
   void OnDownloadFileFinish(const Group& group, DownloadEntity& entity, bool bSuccess,
                             const platform::Bytes& data);
   /// Whether the group goes on with another file.
-  bool MoveToNextDownloadEntity(DownloadGroup& group);
-  void FinishDownloadGroup(DownloadGroup& group);
+  bool MoveToNextDownloadEntity(const Group& group);
+  void FinishDownloadGroup(const Group& group);
+  /// The file is here now, for every group that lacks it.
+  void OnFilePresent(const Group& group, DownloadEntity& entity, int64_t size);
   void FailMissingEntities(DownloadGroup& group);
   void AbortCurrentGroup();
 
@@ -180,6 +182,9 @@ class ExtraResourceDownloader : public QVSingleton<ExtraResourceDownloader> {
   // Nothing before the first `Initialize`.
   std::optional<ServerAddressGroup> m_ServerAddresses;
   Group m_CurrentGroup;
+  // The groups whose last pass failed and that have stored nothing since, of all lists: few, where
+  // the lists may hold thousands.
+  std::vector<Group> m_RetryingGroups;
   bool m_bInitialized = false;
   // Tells whoever has called back that the groups were dropped meanwhile.
   unsigned m_nResets = 0;

@@ -119,10 +119,9 @@ bool ExtraResourceDownloader::RequestGroup(std::string groupId, Paths filePaths,
     Answer(caller, groupId);
     return false;
   }
+  // A game may ask again in every frame: that is no reason to ask the mirrors sooner.
   if (IsExitInDownlodingQueue(groupId)) {
-    DownloadGroup& group = *m_LoadedDownloadGroupLookup.at(groupId);
-    group.ResetRetryPause();
-    AddCaller(group, std::move(caller));
+    AddCaller(*m_LoadedDownloadGroupLookup.at(groupId), std::move(caller));
     QVLogger::LogEditor("请求：已经在下载该追加资源了: " + groupId, platform::kWhite);
     return true;
   }

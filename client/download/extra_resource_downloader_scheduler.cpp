@@ -17,8 +17,10 @@ using enum EDownloadStatus;
 
 namespace {
 
-/// Nothing for a name that would lead out of the bundle folder.
+/// Nothing for a name that would lead out of the bundle folder, or that a later write of another
+/// bundle could take for its part.
 std::optional<std::string> StoragePath(const DownloadEntity& entity) {
+  if (platform::CouldBeAPart(entity.FileName)) return std::nullopt;
   return platform::ContainedPath(ResourceManager::DownloadBundlesPath(), entity.FileName);
 }
 
@@ -160,22 +162,22 @@ void ExtraResourceDownloader::RunGroupFrom(const Group& group, size_t index) {
   group->Status = Downloading;
   for (; index < group->Entities.size(); index = group->FirstPending()) {
     group->CurrentEntityIndex = static_cast<int32_t>(index);
-    if (BuildDownload(group, group->Entities[index]) || !MoveToNextDownloadEntity(*group)) return;
+    if (BuildDownload(group, group->Entities[index]) || !MoveToNextDownloadEntity(group)) return;
   }
-  FinishDownloadGroup(*group);
+  FinishDownloadGroup(group);
 }
 
 bool ExtraResourceDownloader::BuildDownload(const Group& group, DownloadEntity& entity) {
   if (IsFileExists(entity)) {
-    Succeed(entity, entity.RawFileSize);
-    group->ResetRetryPause();
+    OnFilePresent(group, entity, entity.RawFileSize);
     return false;
   }
   if (!StoragePath(entity)) {
     Fail(entity);
     // Once, for it will fail again in every frame that is free.
     if (entity.FailureCounter == 1) {
-      QVLogger::LogError(fmt::format("{} is no name inside the bundle folder", entity.FileName));
+      QVLogger::LogError(
+          fmt::format("{} is no name that the bundle folder can keep", entity.FileName));
     }
     return false;
   }
@@ -193,23 +195,25 @@ bool ExtraResourceDownloader::BuildDownload(const Group& group, DownloadEntity& 
 void ExtraResourceDownloader::OnDownloadFileFinish(const Group& group, DownloadEntity& entity,
                                                    bool bSuccess, const platform::Bytes& data) {
   if (bSuccess && SaveDownloadFile(entity, data)) {
-    Succeed(entity, std::ssize(data));
-    group->ResetRetryPause();
+    OnFilePresent(group, entity, std::ssize(data));
   } else {
     Fail(entity);
   }
-  if (MoveToNextDownloadEntity(*group)) ContinueDownloadGroup(group);
+  if (MoveToNextDownloadEntity(group)) ContinueDownloadGroup(group);
 }
 
-bool ExtraResourceDownloader::MoveToNextDownloadEntity(DownloadGroup& group) {
-  group.FinishTransition();
-  if (group.Status == Stop) return false;
-  if (group.CurrentEntityIndex + 1 < std::ssize(group.Entities)) return group.Status == Downloading;
+bool ExtraResourceDownloader::MoveToNextDownloadEntity(const Group& group) {
+  group->FinishTransition();
+  if (group->Status == Stop) return false;
+  if (group->CurrentEntityIndex + 1 < std::ssize(group->Entities)) {
+    return group->Status == Downloading;
+  }
   FinishDownloadGroup(group);
   return false;
 }
 
-void ExtraResourceDownloader::FinishDownloadGroup(DownloadGroup& group) {
+void ExtraResourceDownloader::FinishDownloadGroup(const Group& shared) {
+  DownloadGroup& group = *shared;
   if (group.FirstUnfinished() == group.Entities.size()) FailMissingEntities(group);
   const size_t unfinished = group.FirstUnfinished();
   if (unfinished == group.Entities.size()) {
@@ -222,7 +226,19 @@ void ExtraResourceDownloader::FinishDownloadGroup(DownloadGroup& group) {
   }
   ++group.FailureCounter;
   group.Status = Failure;
+  if (!group.HasFailedSinceProgress()) m_RetryingGroups.push_back(shared);
   group.PauseBeforeRetry();
+}
+
+// A group that waits out its pause for want of the file need wait no longer.
+void ExtraResourceDownloader::OnFilePresent(const Group& group, DownloadEntity& entity,
+                                            int64_t size) {
+  Succeed(entity, size);
+  group->ResetRetryPause();
+  std::erase_if(m_RetryingGroups, [&](const Group& other) {
+    if (other->Lacks(entity.FileName)) other->ResetRetryPause();
+    return !other->HasFailedSinceProgress();
+  });
 }
 
 // A group may take long, and storage may be cleaned meanwhile.

@@ -28,7 +28,8 @@ void PackageUpdater::Start() {
 void PackageUpdater::OnPrepareFrame() {
   const std::string& name = m_CurPackageFileEntity.FileName;
   const auto path = platform::ContainedPath(ResourceManager::DownloadPath(), name);
-  if (!path || DownloadFolder::TouchesARecord(*path) || m_CurPackageFileEntity.FileSize < 0) {
+  if (!path || DownloadFolder::TouchesARecord(*path) || platform::CouldBeAPart(name) ||
+      m_CurPackageFileEntity.FileSize < 0) {
     LogUnusableFile(name, "no package can have this name or size");
     return Fail(EventId::GAME_CLIENT_UPDATE_ERR_DOWN);
   }

@@ -114,6 +114,8 @@ class PackageUpdater final : public IUnzipCallback,
   void RecordPackage();
   void ForgetPackageRecord();
   void HandleUnzipExpensionRes();
+  /// An entry's name, or a name that the package's manifest lists, that content may not have.
+  std::optional<std::string> NameLikeAPart() const;
   bool UnzipHeldBackManifest();
   bool RemoveZipExpensionRes();
   void OnHandleUnzipError();

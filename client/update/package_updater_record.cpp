@@ -45,9 +45,13 @@ std::optional<PackageFileEntity> ReadRecord() {
   return std::nullopt;
 }
 
+void RemoveRecordPart() {
+  platform::RemoveFile(RecordPath() + platform::FileReplacer::kPartSuffix);
+}
+
 // With the part that a write of the record killed on its way leaves.
 void RemoveRecord() {
-  platform::RemoveFile(RecordPath() + platform::FileReplacer::kPartSuffix);
+  RemoveRecordPart();
   platform::RemoveFile(RecordPath());
 }
 
@@ -58,6 +62,13 @@ bool IsSamePackage(const PackageFileEntity& a, const PackageFileEntity& b) {
 }  // namespace
 
 bool PackageUpdater::RemoveSupersededPackage(const PackageFileEntity* current) {
+  // No write of the record is under way now, so a part is what a kill left of one. Even without a
+  // record it goes: the package makes no file before its record.
+  try {
+    RemoveRecordPart();
+  } catch (const std::system_error& error) {
+    QVLogger::LogError(error.what());
+  }
   const std::optional<PackageFileEntity> record = ReadRecord();
   if (!record) return false;
   if (current && IsSamePackage(*record, *current)) return true;

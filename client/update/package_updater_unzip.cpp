@@ -2,10 +2,12 @@
 
 #include <system_error>
 
+#include "client/core/json_helper.h"
 #include "client/core/qv_logger.h"
 #include "client/resource/resource_manager.h"
 #include "client/update/download_folder.h"
 #include "client/update/package_updater.h"
+#include "client/update/single_res_updater.h"
 #include "client/update/update_manager.h"
 #include "client/update/update_reports.h"
 #include "platform/base/format.h"
@@ -34,7 +36,38 @@ class OnlyTheManifest final : public IUnzipCallback {
   void OnProgressUnzip(const ZipEntry&, int) override {}
 };
 
+/// The files that the package's manifest lists; none when it cannot be read, since a later update
+/// then believes none of them either. One beyond the size of any settings file is not read.
+std::vector<UpdateFileEntity> ListedFiles(platform::ZipReader& package, uint64_t index) {
+  if (package.Entry(index).size > kMaxSettingsFileSize) return {};
+  try {
+    const auto manifest = QVLib::JsonHelper::Deserialize<UpdaterManifest>(package.ReadEntry(index));
+    if (manifest && manifest->Files) return *manifest->Files;
+  } catch (const platform::JsonError&) {
+    // As an unreadable manifest from the server would be.
+  }
+  return {};
+}
+
 }  // namespace
+
+// Before anything is written, so that no file that is here already is lost to an entry's part.
+std::optional<std::string> PackageUpdater::NameLikeAPart() const {
+  platform::ZipReader package(m_PackagePath);
+  for (uint64_t index = 0; index < package.EntryCount(); ++index) {
+    const ZipEntry entry = package.Entry(index);
+    if (IsManifest(entry)) {
+      for (const UpdateFileEntity& file : ListedFiles(package, index)) {
+        if (SingleResUpdater::NamesAPart(file)) return file.FileName;
+      }
+    }
+    const std::string target = TargetOf(entry);
+    // Neither is ever written from the package as it stands.
+    if (target.empty() || DownloadFolder::TouchesARecord(target)) continue;
+    if (platform::CouldBeAPart(entry.name)) return entry.name;
+  }
+  return std::nullopt;
+}
 
 std::string PackageUpdater::GenerateMD5(const std::string& strFilePath) {
   if (!platform::FileExists(strFilePath)) return "";
@@ -71,6 +104,17 @@ void PackageUpdater::HandleUnzipExpensionRes() {
   QVLogger::Log("start unzip expension res");
   RaiseUpdateEvent(UpdateStatus::START_UNZIP);
   if (!m_bActivate) return;
+  try {
+    if (const auto name = NameLikeAPart()) {
+      LogUnusableFile(
+          m_CurPackageFileEntity.FileName,
+          "no file can be named " + *name + ", which is where another is written aside");
+      return OnHandleUnzipError();
+    }
+  } catch (const platform::ZipError& error) {
+    QVLogger::LogError(std::string("[ZipUtility.UnzipFile]: ") + error.what());
+    return OnHandleUnzipError();
+  }
   ZIPManager::Instance().UnzipFileAsync(m_PackagePath, ResourceManager::DownloadPath(), "",
                                         shared_from_this());
 }

@@ -7,6 +7,7 @@
 
 #include "client/core/qv_logger.h"
 #include "client/resource/resource_manager.h"
+#include "client/update/download_folder.h"
 #include "client/update/update_manager.h"
 #include "client/update/update_reports.h"
 #include "platform/base/digest.h"
@@ -72,6 +73,12 @@ std::optional<std::string> SingleResUpdater::TargetOf(const UpdateFileEntity& en
                                      ? ResourceManager::DownloadPath()
                                      : ResourceManager::DownloadBundlesPath(),
                                  entity.FileName);
+}
+
+bool SingleResUpdater::NamesAPart(const UpdateFileEntity& entity) {
+  const auto path = TargetOf(entity);
+  return !(path && DownloadFolder::TouchesARecord(*path)) &&
+         platform::CouldBeAPart(entity.FileName);
 }
 
 bool SingleResUpdater::BringsFile(const platform::HttpResponse* response, uint64_t bodySize) {

@@ -49,6 +49,13 @@ class SingleResUpdater final : public std::enable_shared_from_this<SingleResUpda
   static UpdatingEventArgs& EventArgs();
   static void InvokeEvent(const UpdatingEventArgs& args, int errorCode);
 
+  /// Where a file of a manifest is stored; nothing when its name would lead outside its folder.
+  static std::optional<std::string> TargetOf(const UpdateFileEntity& entity);
+
+  /// Whether a manifest lists the file under a name that no update may store or keep, since it
+  /// could be taken for a part. The records' names are passed by: no manifest stores them.
+  static bool NamesAPart(const UpdateFileEntity& entity);
+
   std::string CurrentConfigUrl() const;
   std::string CurrentBundlesUrl() const;
   bool ChangeToNextUrl() { return m_ServerAddresses->ChangeToNextAddress(); }
@@ -62,9 +69,6 @@ class SingleResUpdater final : public std::enable_shared_from_this<SingleResUpda
       (shared_from_this().get()->*handler)(arguments...);
     };
   }
-
-  /// Nothing when the entry's name would lead outside its folder.
-  static std::optional<std::string> TargetOf(const UpdateFileEntity& entity);
 
   /// A 204 or a 304 counts as a success but does not bring the file.
   static bool BringsFile(const platform::HttpResponse* response, uint64_t bodySize);

@@ -136,6 +136,12 @@ std::deque<UpdateFileEntity> SingleResUpdater::GetUpdateABList() {
   std::unordered_set<std::string_view> seen;
   for (const UpdateFileEntity& entity : *m_ServerUpdateManifest->Files) {
     if (!seen.insert(entity.FileName).second) continue;
+    // Also when it is not fetched now: a file of this name, from an earlier package or release,
+    // would be lost to the next write of its neighbour, and stay listed.
+    if (NamesAPart(entity)) {
+      throw std::invalid_argument("no file can be named " + entity.FileName +
+                                  ", which is where another is written aside");
+    }
     const auto local = m_LocalUpdaterManifestDict.find(entity.FileName);
     if (local != m_LocalUpdaterManifestDict.end() &&
         (*m_LocalUpdateManifest.Files)[local->second].FileHash == entity.FileHash) {
@@ -147,11 +153,6 @@ std::deque<UpdateFileEntity> SingleResUpdater::GetUpdateABList() {
       throw std::invalid_argument("no file can have the name or size of " + entity.FileName);
     }
     if (DownloadFolder::TouchesARecord(*path)) continue;
-    // Storing NAME writes NAME.part aside, so a file of that name would not outlive its neighbour.
-    if (path->ends_with(platform::FileReplacer::kPartSuffix)) {
-      throw std::invalid_argument("no file can be named " + entity.FileName +
-                                  ", which is where another is written aside");
-    }
     m_NeedDownloadSize += entity.FileSize;
     changed.push_back(entity);
   }

@@ -174,4 +174,11 @@ void ReplaceFile(const std::string& path, ByteView content) {
   file.Commit();
 }
 
+bool CouldBeAPart(std::string_view name) {
+  const auto steps = Split(name, '/');
+  return std::any_of(steps.begin(), steps.end(), [](std::string_view step) {
+    return step.ends_with(FileReplacer::kPartSuffix);
+  });
+}
+
 }  // namespace platform

@@ -91,4 +91,9 @@ class FileReplacer {
 /// `FileReplacer` for content that is at hand in one piece.
 void ReplaceFile(const std::string& path, ByteView content);
 
+/// Whether a name from outside has a step that ends like the part of a `FileReplacer`. A file of
+/// such a name loses its content to the next write of its neighbour ("x.part" to "x"), and a folder
+/// of one stands in that write's way; so no content may have it.
+bool CouldBeAPart(std::string_view name);
+
 }  // namespace platform

@@ -85,20 +85,60 @@ TEST_F(DownloadScheduler, AGroupThatKeepsFailingWaitsLongerEachPassOnTheUnscaled
   // A pass after the first goes back to the first file that failed, and on from there.
   EXPECT_THAT(primary.Paths(), SizeIs(24 + 8 * 12));
 
-  // A stored file, or another request for the group, is a fresh start.
+  // A stored file is a fresh start; another request for the group is not.
   primary.Serve("Bundles/b", remote["b"].File());
   EXPECT_TRUE(StartsAgainAfter(group, 60));
   AwaitStatus(group, Failure);
   EXPECT_TRUE(StartsAgainAfter(group, 1));
   AwaitStatus(group, Failure);
-  downloader.OnUpdate();
-  EXPECT_EQ(group->Status, Pending);
   EXPECT_EQ(Request("bc"), group);
-  downloader.OnUpdate();
-  EXPECT_EQ(group->Status, Downloading);
+  EXPECT_TRUE(StartsAgainAfter(group, 2));
   primary.Serve("Bundles/c", remote["c"].File());
   AwaitEnds(2);
   EXPECT_THAT(ends, ElementsAre("bc", "bc"));
+}
+
+TEST_F(DownloadScheduler, AGameThatAsksInEveryFrameCostsTheMirrorsNoMoreThanOneThatAsksOnce) {
+  Start();
+  primary.Remove("Bundles/a");
+  // A minute at 60 frames a second, in which each file in flight is answered between two frames.
+  const auto requestsInAMinute = [&](bool everyFrame) {
+    downloader.LogicResetGame();
+    const size_t before = primary.Paths().size() + backup.Paths().size();
+    for (int frame = 0; frame < 60 * 60; ++frame) {
+      if (frame == 0 || everyFrame) {
+        EXPECT_FALSE(ResourceManager::Instance().LoadConfig("a.txt"));
+      }
+      downloader.OnUpdate();
+      EXPECT_TRUE(RunUntil([&] { return downloader.CurrentGroup()->Status != Downloading; }));
+      Step(1, 1.0 / 60);
+    }
+    return primary.Paths().size() + backup.Paths().size() - before;
+  };
+  const size_t once = requestsInAMinute(false);
+  // Passes after 0, 1, 3, 7, 15 and 31 s, each of twelve tries on either mirror.
+  EXPECT_EQ(once, 6 * 24u);
+  EXPECT_EQ(requestsInAMinute(true), once);
+}
+
+TEST_F(DownloadScheduler, AFileThatAnotherGroupStoresEndsThePauseOfEveryGroupThatLacksIt) {
+  Start();
+  primary.Remove("Bundles/b");
+  primary.Remove("Bundles/c");
+  const auto ab = Request("ab"), bd = Request("bd"), c = Request("c");
+  AwaitStatus(c, Failure);
+  downloader.OnUpdate();
+  for (const auto& group : {ab, bd, c}) EXPECT_EQ(group->Status, Pending) << group->GroupId;
+
+  primary.Serve("Bundles/b", remote["b"].File());
+  const size_t asked = primary.Paths().size();
+  Request("b", Prority::Fantastic);
+  // The clock stands still: no pause ends by itself.
+  ASSERT_TRUE(RunUntil([&] { return !ends.empty(); }));
+  for (int i = 0; i < 3; ++i) downloader.OnUpdate();
+  EXPECT_THAT(ends, ElementsAre("b", "ab", "bd"));
+  EXPECT_EQ(c->Status, Pending);
+  EXPECT_EQ(primary.Paths().size(), asked + 1);
 }
 
 TEST_F(DownloadScheduler, AMoreUrgentGroupTakesOverAtTheEndOfAFile) {
@@ -183,8 +223,9 @@ TEST_F(DownloadScheduler, TheGameCanHoldANewGroupAndFailARunningOne) {
 
 TEST_F(DownloadScheduler, AFileThatCannotBeStoredFailsAndThePassGoesOn) {
   const std::string absolute = Data("absolute");
-  WriteManifest(
-      {Listed("../outside"), Listed(absolute), Listed("empty", 0), Listed("a"), Listed("b")});
+  // The part of "b", which the next write of "b" would destroy.
+  WriteManifest({Listed("../outside"), Listed(absolute), Listed("b.part"), Listed("empty", 0),
+                 Listed("a"), Listed("b")});
   Start();
   primary.Misbehave("Bundles/empty", {.status = 304});
   primary.Misbehave("Bundles/a", {});
@@ -196,17 +237,17 @@ TEST_F(DownloadScheduler, AFileThatCannotBeStoredFailsAndThePassGoesOn) {
   AwaitStatus(group, Failure);
   std::vector<QVLib::EDownloadStatus> statuses;
   for (const auto& entity : group->Entities) statuses.push_back(entity.Status);
-  EXPECT_THAT(statuses, ElementsAre(Failure, Failure, Failure, Failure, Success));
+  EXPECT_THAT(statuses, ElementsAre(Failure, Failure, Failure, Failure, Failure, Success));
   EXPECT_THAT(support::FilesIn(Data("")), ElementsAre(Key(testing::EndsWith("Bundles/b"))));
   EXPECT_EQ(Asked(primary), "emptyab");
-  EXPECT_THAT(LinesWith("[ERROR]"), SizeIs(3));
+  EXPECT_THAT(LinesWith("[ERROR]"), SizeIs(4));
 
   // It can never succeed, yet it neither floods the log nor keeps others waiting.
   while (group->FailureCounter <= 10) FailAgain(group);
   Request("c", Prority::Low);
   primary.Behave();
   AwaitEnds(1);
-  EXPECT_THAT(LinesWith("[ERROR]"), SizeIs(3));
+  EXPECT_THAT(LinesWith("[ERROR]"), SizeIs(4));
 }
 
 TEST_F(DownloadScheduler, AFileThatStorageRefusesIsNotFetchedAgainBeforeThePause) {

@@ -233,8 +233,8 @@ TEST_F(Package, ItsNameCannotReachOtherFiles) {
   WriteFile(Data("victim"), "kept");
   WriteFile(Stored("ResSetting.json"), R"({"ResVersion": "1.0.0"})");
   const Files before = StoredFiles();
-  for (const std::string& name :
-       Lines{"../victim", Data("victim"), "", "x/../ResSetting.json", "PackageInProgress.json"}) {
+  for (const std::string& name : Lines{"../victim", Data("victim"), "", "x/../ResSetting.json",
+                                       "PackageInProgress.json", "config.part"}) {
     entity.FileName = name;
     List();
     EXPECT_THAT(Run(), ElementsAre(GET_CUR_VERSION, ERROR_OCCUR)) << name;
@@ -253,6 +253,34 @@ TEST_F(Package, AFailedUnzipKeepsTheOldVersion) {
   EXPECT_THAT(platform::ListFolder(Stored("")),
               ElementsAre("Bundles", "PackageInProgress.json", "first", "p.zip"));
   EXPECT_THAT(platform::ListFolder(Data("")), ElementsAre("Contents"));
+}
+
+TEST_F(Package, ANameThatTheWriterUsesAsideIsRefusedBeforeAnythingIsWritten) {
+  // Writing "Bundles/a.ab" puts "Bundles/a.ab.part" aside first, which would destroy a file of that
+  // name: one that the package brings, or one that is here already and that its manifest lists.
+  // A folder of such a name would stand in that write's way.
+  const UpdaterManifest listing{.Files = {{{EUpdateFileType::Bundle, "a.ab.part"}}}};
+  const std::pair<std::string, support::ZipEntries> cases[] = {
+      {"Bundles/a.ab.part",
+       {{"Bundles/", ""}, {"Bundles/a.ab", bundle}, {"Bundles/a.ab.part", ""}}},
+      {"a.ab.part",
+       {{"UpdaterManifest.json", QVLib::JsonHelper::Serialize(listing)},
+        {"Bundles/", ""},
+        {"Bundles/a.ab", bundle}}},
+      {"sub.part/", {{"sub.part/", ""}}},
+  };
+  for (const auto& [name, entries] : cases) {
+    SCOPED_TRACE(name);
+    ForgetStoredFiles();
+    WriteFile(Stored("Bundles/a.ab.part"), "installed");
+    Offer(entries);
+    Run();
+    ExpectFailed("Local_Pre_12");
+    EXPECT_THAT(LinesWith("cannot use p.zip: no file can be named " + name), SizeIs(1));
+    EXPECT_THAT(StoredFiles(), ElementsAre(testing::Pair("Bundles/a.ab.part", "installed"),
+                                           Key("PackageInProgress.json"), Key("p.zip")));
+    EXPECT_THAT(platform::ListFolder(Stored("")), testing::Not(testing::Contains("sub.part")));
+  }
 }
 
 TEST_F(Package, AnEntryThatWouldReplaceThePackageItselfFailsTheUnzip) {
@@ -333,6 +361,29 @@ TEST_F(Package, WhatIsLeftOfAPackageThatIsNoLongerOfferedIsRemoved) {
                 .FileName = "../victim", .MD5 = platform::ToUpper(platform::Md5::Of("kept"))}));
   Run();
   EXPECT_EQ(platform::ReadFile(Data("victim")), "kept");
+}
+
+TEST_F(Package, WhatAKillLeftOfTheFirstWriteOfTheRecordGoesOnEveryRoad) {
+  const std::pair<const char*, std::function<void()>> roads[] = {
+      {"by single files", [&] { ServeConfig("PackageUpdaterManifest.json", ""); }},
+      {"with nothing to update",
+       [&] { ServeConfig("ResSetting.json", R"({"ResVersion": "1.0.0"})"); }},
+      {"by a package",
+       [&] {
+         ServeConfig("ResSetting.json", R"({"ResVersion": "1.1.0"})");
+         List();
+       }},
+  };
+  for (const auto& [road, setup] : roads) {
+    SCOPED_TRACE(road);
+    // The record's part is all there is: the package's own files come after the record.
+    ForgetStoredFiles();
+    WriteFile(Stored("PackageInProgress.json.part"), R"({"FileName")");
+    setup();
+    Run();
+    EXPECT_THAT(platform::ListFolder(Stored("")),
+                testing::Each(testing::Not(testing::StartsWith("PackageInProgress"))));
+  }
 }
 
 TEST_F(Package, AFailedWriteIsAnErrorAndTheNextStartFinishes) {

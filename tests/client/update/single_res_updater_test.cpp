@@ -142,6 +142,16 @@ TEST_F(SingleFiles, ANameThatTheWriterUsesAsideIsRefused) {
     EXPECT_THAT(LinesWith(order.size() == 1 ? "sub/y.part" : "x.part"), SizeIs(1));
     EXPECT_THAT(StoredFiles(), IsEmpty()) << "nothing stored, nothing recorded";
   }
+
+  // Also when it is listed unchanged, as an earlier package may have installed it.
+  const UpdateFileEntity installed = Bundle("x.part", "hx.part");
+  WriteFile(Stored("Bundles/x.part"), "installed");
+  WriteFile(Stored("UpdaterManifest.json"),
+            JsonHelper::Serialize(UpdaterManifest{.Version = "1.0.0", .Files = {{installed}}}));
+  Offer({installed, Bundle("x", "hx")});
+  EXPECT_THAT(Run(), ElementsAre(GET_CUR_VERSION, ERROR_OCCUR));
+  EXPECT_EQ(StoredFiles()["Bundles/x.part"], "installed");
+  EXPECT_EQ(InstalledVersion(), "1.0.0");
 }
 
 TEST_F(SingleFiles, ItsLinesTellEachStep) {

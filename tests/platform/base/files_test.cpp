@@ -43,6 +43,15 @@ TEST(Files, AReplacedFileIsOldOrNewButNeverPartial) {
   EXPECT_THAT(support::FilesIn(folder.Path()), ElementsAre(Pair("f", "new")));
 }
 
+TEST(Files, ANameThatTheReplacerCouldWriteAsideIsKnown) {
+  for (const char* name : {"x.part", "a/x.part", "a/x.part/y", "./.part", "x.part/"}) {
+    EXPECT_TRUE(CouldBeAPart(name)) << name;
+  }
+  for (const char* name : {"x", "x.part.txt", "x.parts", "part", "a.partial/x", ""}) {
+    EXPECT_FALSE(CouldBeAPart(name)) << name;
+  }
+}
+
 TEST(Files, FailuresThrowAndLeaveNothingBehind) {
   const support::TempFolder folder;
   CreateFolders(folder / "a/b");
