@@ -1,8 +1,11 @@
 #include "client/sdk/ticket_mask.h"
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <cstdint>
+#include <random>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -12,25 +15,40 @@
 namespace ZR {
 namespace {
 
-constexpr std::string_view kSpace = " \n";
+// Characters to skip or stop at, told in one look.
+class Characters {
+ public:
+  constexpr explicit Characters(std::string_view characters) {
+    for (const char c : characters) Add(c);
+  }
+  bool Has(char c) const { return words_[static_cast<uint8_t>(c) / 64] >> c % 64 & 1; }
+
+ private:
+  constexpr void Add(char c) { words_[static_cast<uint8_t>(c) / 64] |= uint64_t{1} << c % 64; }
+
+  std::array<uint64_t, 4> words_{};
+};
+
+constexpr Characters kSpace(" \n");
 // What may stand between the key and a ticket, in JSON, an address or a sentence.
-constexpr std::string_view kLeadIn = " \n\"':=";
+constexpr Characters kLeadIn(" \n\"':=");
 // What ends a ticket that stands without its key. No line break does: Base64 may be wrapped.
-constexpr std::string_view kDelimiters = " \"',&;)]}";
+constexpr Characters kDelimiters(" \"',&;)]}");
+// What a reader never gives as itself, or gives for more than one spelling.
+constexpr Characters kSpelledOtherwise("\n\r\t\\");
 
 // A ticket is recognised by its first characters, so that a copy which is cut short is found too
-// and no whole ticket is kept. Any that can log in is longer than this.
+// and no whole ticket is kept. Any that can log in is longer than this, and the key is as long.
 constexpr size_t kHeadLength = 12;
+static_assert(kTicketKey.size() == kHeadLength);
 // An account switch brings a new ticket, and a late failure may still quote the one before.
 constexpr size_t kRemembered = 4;
-// The keys of one text whose values are also told without their key: a few tickets, and a few
-// decoys before them.
-constexpr size_t kNamedInOneText = 16;
 
-// The key, or the first characters of tickets.
-using Words = std::vector<std::string>;
 // Where a part of the text begins and ends.
 using Range = std::pair<size_t, size_t>;
+
+// One character, as a reader that comes upon it alone sees it.
+char Plain(char c) { return c == '\r' || c == '\t' ? '\n' : c; }
 
 // Reads a text one character at a time from `at`, seeing through any number of layers of JSON
 // escapes. Copies are cheap, so a reader can look ahead and be dropped.
@@ -53,7 +71,7 @@ struct Reader {
       } else if (escaped && (c == 'n' || c == 'r' || c == 't')) {
         c = '\n';
       }
-      if (c != '\\') return c == '\r' || c == '\t' ? '\n' : c;
+      if (c != '\\') return Plain(c);
       escaped = true;
     }
     return '\\';
@@ -70,9 +88,8 @@ struct Reader {
   }
 
   /// Takes characters while they are, or are not, among `characters`.
-  void SkipWhile(std::string_view characters, bool among = true) {
-    for (Reader ahead = *this;
-         !AtEnd() && (characters.find(ahead.Take()) != characters.npos) == among;) {
+  void SkipWhile(const Characters& characters, bool among = true) {
+    for (Reader ahead = *this; !AtEnd() && characters.Has(ahead.Take()) == among;) {
       *this = ahead;
     }
   }
@@ -96,7 +113,10 @@ Range ValueAfterKey(Reader reader) {
       const std::string_view quote = reader.text.substr(quote_at, member.at - quote_at);
       for (size_t begin = member.at, end = begin; !member.AtEnd(); end = member.at) {
         member.Take();
-        if (reader.text.substr(end, member.at - end) != quote) continue;
+        if (member.at - end != quote.size() || reader.text[end] != quote[0] ||
+            reader.text.substr(end, member.at - end) != quote) {
+          continue;
+        }
         if (next(",") || next("}")) return {begin, end};
         break;
       }
@@ -106,140 +126,359 @@ Range ValueAfterKey(Reader reader) {
   return {reader.at, reader.text.size()};
 }
 
+// Twelve characters as they were read, packed into numbers so that comparing and hashing them
+// costs a few instructions.
+struct Window {
+  uint64_t high = 0;  // The first eight.
+  uint32_t low = 0;   // The last four.
+
+  void Push(char c) {
+    high = high << 8 | low >> 24;
+    low = low << 8 | static_cast<uint8_t>(c);
+  }
+  bool operator==(const Window&) const = default;
+};
+
+// The first characters of a ticket, in as little room as they take.
+using Head = std::array<uint32_t, 3>;
+
+bool Before(const Head& a, const Head& b) {
+  const uint64_t aHigh = uint64_t{a[0]} << 32 | a[1];
+  const uint64_t bHigh = uint64_t{b[0]} << 32 | b[1];
+  return aHigh < bHigh || (aHigh == bHigh && a[2] < b[2]);
+}
+
+Head HeadOf(const Window& window) {
+  return {static_cast<uint32_t>(window.high >> 32), static_cast<uint32_t>(window.high), window.low};
+}
+
+Window WindowOf(std::string_view characters) {
+  Window window;
+  for (const char c : characters) window.Push(c);
+  return window;
+}
+
+const Window kKeyWindow = WindowOf(kTicketKey);
+
 // Whether copies of a ticket can be told by these, its first characters: none would end within
 // them, or spell them otherwise.
 bool IsHead(std::string_view head) {
-  return head.size() == kHeadLength && head.find_first_of(kDelimiters) == head.npos &&
-         head.find_first_of("\n\r\t\\") == head.npos;
+  return head.size() == kHeadLength && std::ranges::none_of(head, [](char c) {
+           return kDelimiters.Has(c) || kSpelledOtherwise.Has(c);
+         });
 }
 
-size_t Pair(char first, char second) {
-  return static_cast<size_t>(static_cast<uint8_t>(first)) << 8 | static_cast<uint8_t>(second);
-}
-
-// Calls `found(start, reader, word)` for each of `words` in `text`, with the reader just past the
-// word; it may move the reader on.
-template <class Found>
-void Find(std::string_view text, const Words& words, Found found) {
-  // Only these pairs of bytes may spell the start of a word: its first two characters, its first
-  // before an escape, or an escape that may be its first. Passing over every other byte in one
-  // step is what keeps a long text cheap.
-  std::bitset<1 << 16> stops;
-  stops.set(Pair('\\', '\\')).set(Pair('\\', 'u'));
-  for (const std::string& word : words) {
-    stops.set(Pair(word[0], word[1])).set(Pair(word[0], '\\')).set(Pair('\\', word[0]));
+// Heads in lists of their own, each sorted, with a filter that answers most questions in one
+// look. Its hash is seeded anew in each process, so that no text can be made to pass it
+// everywhere. The lists must outlive it.
+class HeadSet {
+ public:
+  void Add(std::span<const Head> heads) {
+    if (!heads.empty()) lists_.push_back(heads);
   }
-  for (size_t start = 0; start + 1 < text.size(); ++start) {
-    if (!stops[Pair(text[start], text[start + 1])]) continue;
-    Reader reader{text, start};
-    const char first = Reader(reader).Take();
-    const auto word = std::find_if(words.begin(), words.end(), [&](const std::string& word) {
-      return word[0] == first && reader.Take(word);
+
+  /// Makes the filters for what has been added. Call before `Has`.
+  void Seal() {
+    pairs_.reset().set(kKeyWindow.high >> 48);
+    size_t count = 0;
+    for (const auto heads : lists_) count += heads.size();
+    // A bit in thirty-two lets a window through for nothing.
+    shift_ = 58;
+    while (shift_ > 8 && (size_t{1} << (64 - shift_)) < count * 32) --shift_;
+    filter_.assign((size_t{1} << (64 - shift_)) / 64, 0);
+    for (const auto heads : lists_) {
+      for (const Head& head : heads) {
+        const uint64_t bit = Hash(head);
+        filter_[bit / 64] |= uint64_t{1} << bit % 64;
+        pairs_.set(head[0] >> 16);
+      }
+    }
+  }
+
+  /// Whether `window` may be the key or one of the heads, by its first two characters: most places
+  /// of most texts are told apart by this alone.
+  bool MayBegin(const Window& window) const { return pairs_[window.high >> 48]; }
+
+  bool Has(const Window& window) const {
+    if (lists_.empty()) return false;
+    const Head head = HeadOf(window);
+    const uint64_t bit = Hash(head);
+    return (filter_[bit / 64] >> bit % 64 & 1) && InLists(head);
+  }
+
+ private:
+  struct Seeds {
+    uint64_t high;
+    uint64_t low;
+  };
+
+  static const Seeds& TheSeeds() {
+    static const Seeds seeds = [] {
+      std::random_device device;
+      const auto odd = [&device] { return (uint64_t{device()} << 32 | device()) | 1; };
+      return Seeds{odd(), odd()};
+    }();
+    return seeds;
+  }
+
+  [[gnu::noinline]] bool InLists(const Head& head) const {
+    return std::ranges::any_of(lists_, [&head](std::span<const Head> heads) {
+      return std::ranges::binary_search(heads, head, Before);
     });
-    if (word != words.end()) {
-      found(start, reader, *word);
-      start = reader.at - 1;
-    } else if (text[start] == '\\') {
-      // What follows the backslashes of an escape may spell a word itself.
-      start = std::min(text.find_first_not_of('\\', start), text.size()) - 1;
+  }
+
+  uint64_t Hash(const Head& head) const {
+    return ((uint64_t{head[0]} << 32 | head[1]) * seeds_.high + uint64_t{head[2]} * seeds_.low) >>
+           shift_;
+  }
+
+  const Seeds seeds_ = TheSeeds();
+  std::vector<std::span<const Head>> lists_;
+  std::bitset<1 << 16> pairs_;
+  std::vector<uint64_t> filter_;
+  int shift_ = 58;
+};
+
+// Calls `visit(start, after, window)` for each place in `text` from which a reader takes twelve
+// characters, in order, with `after` where it then stands; stops when `visit` answers false.
+//
+// A reader from the start takes one character after another: these are the text's characters,
+// each with the bytes it was read from. A reader that begins inside the bytes of an escape sees
+// them as they are, until a backslash among them gives it the escape's own character, and from
+// there it reads as the first one does. So twelve characters of each place are at hand within
+// twelve characters of the first reader, and no byte is read more than a few times.
+template <class Visit>
+void Scan(std::string_view text, Visit visit) {
+  struct Character {
+    size_t begin;
+    size_t end;
+    char c;
+  };
+  // The latest twelve characters, and a few more.
+  std::array<Character, 16> latest;
+  size_t count = 0;
+  const auto nth = [&latest](size_t n) -> Character& { return latest[n % latest.size()]; };
+
+  // The places inside the bytes of character `n`, with the characters read after it so far.
+  const auto visitInside = [&](size_t n) {
+    const Character& character = nth(n);
+    const std::string_view bytes = text.substr(0, character.end);
+    for (size_t begin = bytes.find_first_not_of('\\', character.begin); begin < bytes.size();
+         begin = bytes.find_first_not_of('\\', begin)) {
+      // Bytes that a reader sees as they are, up to a backslash or the end.
+      const size_t stop = std::min(bytes.find('\\', begin), bytes.size());
+      const size_t plain = stop - begin;
+      // A character that stands for itself is read alike from its escape.
+      if (plain == 1 && stop == bytes.size() && Plain(text[begin]) == character.c) break;
+      // What the reader takes after them, and where it then stands.
+      std::array<std::pair<char, size_t>, kHeadLength> then;
+      size_t thenCount = 0;
+      if (stop < bytes.size()) then[thenCount++] = {character.c, character.end};
+      for (size_t next = n + 1; next < count && thenCount < kHeadLength; ++next) {
+        then[thenCount++] = {nth(next).c, nth(next).end};
+      }
+      const auto at = [&](size_t k) {
+        return k < plain ? Plain(text[begin + k]) : then[k - plain].first;
+      };
+      Window window;
+      for (size_t offset = 0; offset < plain && offset + kHeadLength <= plain + thenCount;
+           ++offset) {
+        if (offset == 0) {
+          for (size_t k = 0; k < kHeadLength; ++k) window.Push(at(k));
+        } else {
+          window.Push(at(offset + kHeadLength - 1));
+        }
+        const size_t last = offset + kHeadLength - 1;
+        const size_t after = last < plain ? begin + last + 1 : then[last - plain].second;
+        if (!visit(begin + offset, after, window)) return false;
+      }
+      begin = stop;
     }
+    return true;
+  };
+
+  Window window;
+  for (size_t at = 0; at < text.size();) {
+    Character character{at, at + 1, Plain(text[at])};
+    if (text[at] == '\\') {
+      Reader reader{text, at};
+      character.c = reader.Take();
+      character.end = reader.at;
+    }
+    nth(count++) = character;
+    window.Push(character.c);
+    at = character.end;
+    if (count < kHeadLength) continue;
+    const size_t first = count - kHeadLength;
+    if (!visit(nth(first).begin, character.end, window)) return;
+    if (nth(first).end - nth(first).begin > 1 && !visitInside(first)) return;
+  }
+  for (size_t n = count < kHeadLength ? 0 : count - kHeadLength + 1; n < count; ++n) {
+    if (nth(n).end - nth(n).begin > 1 && !visitInside(n)) return;
   }
 }
 
-// The values of the key in `text` and the copies there of `words`, in order. With `named`, the
-// first characters of the values of the first few keys, also of those within another value, are
-// added to it, and once there are some, nothing more is hidden: all will be, with their copies.
-std::vector<Range> Hidden(std::string_view text, const Words& words, Words* named = nullptr) {
-  std::vector<Range> hidden;
-  bool inValue = false;
-  size_t keys = 0;
-  Find(text, words, [&](size_t start, Reader& reader, const std::string& word) {
-    const bool isKey = word == kTicketKey;
-    if (named && isKey && keys++ < kNamedInOneText) {
-      Reader value = reader;
-      value.SkipWhile(kLeadIn);
-      std::string head;
-      while (head.size() < kHeadLength && !value.AtEnd()) head += value.Take();
-      if (IsHead(head) && std::ranges::find(*named, head) == named->end()) named->push_back(head);
-    }
-    const bool learning = named && keys < kNamedInOneText;
-    const bool within = !hidden.empty() && start < hidden.back().second;
-    if (named && !named->empty()) {
-      if (!learning) reader.at = text.size();
-    } else if (within && inValue) {
-      // Nothing within a value need be read but to learn.
-      if (!learning) reader.at = hidden.back().second;
-    } else if (isKey) {
-      // Also within a copy.
-      const Range value = ValueAfterKey(reader);
-      inValue = value.first < value.second;
-      if (inValue) hidden.push_back(value);
-    } else if (!within) {
-      // A copy runs to a delimiter.
-      Reader copy = reader;
-      copy.SkipWhile(kDelimiters, false);
-      hidden.emplace_back(start, copy.at);
-      inValue = false;
-    }
-  });
-  return hidden;
-}
+// The heads of the values of the key, in a list that is sorted and has each once when `Sorted` is
+// called. Those of `known` are left out.
+class Learner {
+ public:
+  Learner(std::string_view text, const HeadSet* known) : text_(text), known_(known) {}
 
-// The tickets remembered, the latest first, and those of the messages being handled.
+  /// Learns from the key that ends at `after`. Empty values and nulls teach nothing.
+  void Key(size_t after) {
+    Reader value{text_, after};
+    value.SkipWhile(kLeadIn);
+    Window window;
+    for (size_t taken = 0; taken < kHeadLength; ++taken) {
+      // A reader at the end takes a backslash, which no head has.
+      const char c = value.Take();
+      if (kDelimiters.Has(c) || kSpelledOtherwise.Has(c)) return;
+      window.Push(c);
+    }
+    if (known_ && known_->Has(window)) return;
+    if (heads_.size() == heads_.capacity()) {
+      // Many keys may share a value: only those that differ take room.
+      Sort();
+      if (heads_.size() > heads_.capacity() / 2)
+        heads_.reserve(std::max<size_t>(8, heads_.size() * 2));
+    }
+    heads_.push_back(HeadOf(window));
+  }
+
+  bool Empty() const { return heads_.empty(); }
+
+  std::vector<Head>& Sorted() {
+    Sort();
+    return heads_;
+  }
+
+ private:
+  void Sort() {
+    std::ranges::sort(heads_, Before);
+    heads_.erase(std::unique(heads_.begin(), heads_.end()), heads_.end());
+  }
+
+  std::string_view text_;
+  const HeadSet* known_;
+  std::vector<Head> heads_;
+};
+
+// Writes `text` into `masked` with "***" for the values of the key and for the copies of `heads`,
+// which it is shown in order of where they begin.
+class Hider {
+ public:
+  Hider(std::string_view text, const HeadSet& heads, std::string& masked)
+      : text_(text), heads_(heads), masked_(masked) {
+    masked_.clear();
+  }
+
+  /// Hides what the reading from `start` to `after` begins, if it begins anything. Answers false
+  /// once the rest of the text is hidden.
+  bool Found(size_t start, size_t after, const Window& window) {
+    // Within the part hidden last.
+    const bool within = hidden_ && start < last_.second;
+    if (within && inValue_) return true;
+    if (window == kKeyWindow) {
+      // Also within a copy.
+      const Range value = ValueAfterKey(Reader{text_, after});
+      inValue_ = value.first < value.second;
+      if (inValue_) Hide(value);
+    } else if (!within && heads_.Has(window)) {
+      // A copy runs to a delimiter.
+      Reader copy{text_, after};
+      copy.SkipWhile(kDelimiters, false);
+      Hide({start, copy.at});
+      inValue_ = false;
+    }
+    return shown_ < text_.size();
+  }
+
+  void Finish() { masked_.append(text_.substr(shown_)); }
+
+ private:
+  void Hide(const Range& range) {
+    // Parts that meet or overlap are hidden as one.
+    if (!hidden_ || range.first > shown_) {
+      masked_.append(text_.substr(shown_, range.first - shown_)).append("***");
+    }
+    shown_ = std::max(shown_, range.second);
+    last_ = range;
+    hidden_ = true;
+  }
+
+  std::string_view text_;
+  const HeadSet& heads_;
+  std::string& masked_;
+  size_t shown_ = 0;  // What comes before is in `masked_`.
+  Range last_;
+  bool hidden_ = false;
+  bool inValue_ = false;
+};
+
+// The tickets remembered, the latest first, and the heads of the messages being handled, a sorted
+// list for each.
 struct KnownTickets {
-  Words remembered;
-  Words scoped;
+  std::vector<Head> remembered;
+  std::vector<std::vector<Head>> scoped;
 };
 
 }  // namespace
 
 std::string MaskTickets(std::string_view text) {
   const KnownTickets& known = platform::Immortal<KnownTickets>();
-  Words words{std::string(kTicketKey)};
-  words.insert(words.end(), known.remembered.begin(), known.remembered.end());
-  words.insert(words.end(), known.scoped.begin(), known.scoped.end());
-  Words named;
-  std::vector<Range> hidden = Hidden(text, words, &named);
-  // A copy of a value may also come before its key.
-  if (!named.empty()) {
-    words.insert(words.end(), named.begin(), named.end());
-    hidden = Hidden(text, words);
-  }
+  std::vector<Head> remembered = known.remembered;
+  std::ranges::sort(remembered, Before);
+  HeadSet heads;
+  heads.Add(remembered);
+  for (const auto& scoped : known.scoped) heads.Add(scoped);
+  heads.Seal();
 
+  // One reading hides what the known heads tell and learns the heads of the text's own values. A
+  // copy of one of these may come before its key: once there is one, the text is read again.
   std::string masked;
   masked.reserve(text.size());
-  size_t shown = 0;  // What comes before is in `masked`.
-  for (const auto& [begin, end] : hidden) {
-    // Parts that meet or overlap are hidden as one.
-    if (masked.empty() || begin > shown) {
-      masked.append(text.substr(shown, begin - shown)).append("***");
-    }
-    shown = std::max(shown, end);
+  Learner learner(text, &heads);
+  Hider hider(text, heads, masked);
+  bool hiding = true;  // Until the rest is hidden.
+  Scan(text, [&](size_t start, size_t after, const Window& window) {
+    if (!heads.MayBegin(window)) return true;
+    if (window == kKeyWindow) learner.Key(after);
+    if (hiding && learner.Empty()) hiding = hider.Found(start, after, window);
+    return true;
+  });
+  if (const std::vector<Head>& named = learner.Sorted(); !named.empty()) {
+    heads.Add(named);
+    heads.Seal();
+    Hider again(text, heads, masked);
+    Scan(text, [&](size_t start, size_t after, const Window& window) {
+      return !heads.MayBegin(window) || again.Found(start, after, window);
+    });
+    again.Finish();
+  } else {
+    hider.Finish();
   }
-  masked.append(text.substr(shown));
   return masked;
 }
 
 void RememberTicket(std::string_view ticket) {
-  const std::string head(ticket.substr(0, kHeadLength));
+  const std::string_view head = ticket.substr(0, kHeadLength);
   if (!IsHead(head)) return;
-  Words& remembered = platform::Immortal<KnownTickets>().remembered;
-  std::erase(remembered, head);
-  remembered.insert(remembered.begin(), head);
+  std::vector<Head>& remembered = platform::Immortal<KnownTickets>().remembered;
+  const Head packed = HeadOf(WindowOf(head));
+  std::erase(remembered, packed);
+  remembered.insert(remembered.begin(), packed);
   if (remembered.size() > kRemembered) remembered.pop_back();
 }
 
 TicketScope::TicketScope(std::string_view message) {
-  Words named;
-  Hidden(message, {std::string(kTicketKey)}, &named);
-  added_ = named.size();
-  Words& scoped = platform::Immortal<KnownTickets>().scoped;
-  scoped.insert(scoped.end(), named.begin(), named.end());
+  Learner learner(message, nullptr);
+  Scan(message, [&learner](size_t, size_t after, const Window& window) {
+    if (window == kKeyWindow) learner.Key(after);
+    return true;
+  });
+  platform::Immortal<KnownTickets>().scoped.push_back(std::move(learner.Sorted()));
 }
 
-TicketScope::~TicketScope() {
-  Words& scoped = platform::Immortal<KnownTickets>().scoped;
-  scoped.resize(scoped.size() - added_);
-}
+TicketScope::~TicketScope() { platform::Immortal<KnownTickets>().scoped.pop_back(); }
 
 }  // namespace ZR
