@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include <fmt/core.h>
 
 #include <algorithm>
 #include <functional>
@@ -19,6 +20,16 @@ const std::string kTickets[] = {"eyJydnNka191c2VyX2lkIjoiMSJ9", "eyJuIjoyLCJydnN
 
 // The first eleven characters of sixteen tickets, which differ only in their twelfth.
 const std::string kShared = "c2VjcmV0LXR";
+
+// Four letters, different for each `i` of a 4 MiB answer.
+std::string Name(int i) {
+  constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  std::string name;
+  for (int digit = 0; digit < 4; ++digit, i /= static_cast<int>(kLetters.size())) {
+    name += kLetters[i % kLetters.size()];
+  }
+  return name;
+}
 
 // What the dispatcher masks for one answer of 4 MiB made of `chunk(0)`, `chunk(1)` and so on: the
 // message that carries it from the Android side, where it is escaped once more, and the answer
@@ -98,15 +109,26 @@ BENCHMARK_CAPTURE(MaskHostileAnswer, null_keys, [](int i) {
   return i == 1000 ? std::string(R"({"rvsdk_ticket":"c2VjcmV0LXRpY2tldA=="},)")
                    : std::string(R"({"rvsdk_ticket":null},)");
 })->Unit(benchmark::kMicrosecond);
-// Keys with no clear end, each after a value of its own: a new ticket every fifteen characters.
+// Keys with no clear end, each after a value of its own: a new ticket every sixteen characters.
 BENCHMARK_CAPTURE(MaskHostileAnswer, unended_distinct_keys, [](int i) {
-  const char digits[] = {static_cast<char>('A' + i % 26), static_cast<char>('A' + i / 26 % 26),
-                         static_cast<char>('A' + i / 676 % 26), 0};
-  return std::string(digits) + "rvsdk_ticket=";
+  return Name(i) + "rvsdk_ticket=";
 })->Unit(benchmark::kMicrosecond);
 // Escapes that stand for backslashes, one after another, so that one character spans many.
 BENCHMARK_CAPTURE(MaskHostileAnswer, escaped_backslashes, [](int i) {
   return i % 64 == 63 ? std::string("\\u005Cn") : std::string("\\u005C");
+})->Unit(benchmark::kMicrosecond);
+// Line breaks as JSON writes them, which a reader from inside each sees otherwise.
+BENCHMARK_CAPTURE(MaskHostileAnswer, escaped_line_breaks, [](int) {
+  return std::string("\\n");
+})->Unit(benchmark::kMicrosecond);
+// Every character written as an escape of its code.
+BENCHMARK_CAPTURE(MaskHostileAnswer, escaped_codes, [](int i) {
+  return fmt::format("\\u{:04x}", 'A' + i % 26);
+})->Unit(benchmark::kMicrosecond);
+// Copies of many tickets, each of them different, and then the keys that name them.
+BENCHMARK_CAPTURE(MaskHostileAnswer, copies_of_many_tickets, [](int i) {
+  constexpr int kCopies = 120'000;
+  return i < kCopies ? Name(i) + "rvsdk_tic " : Name(i - kCopies) + "rvsdk_ticket=";
 })->Unit(benchmark::kMicrosecond);
 
 }  // namespace

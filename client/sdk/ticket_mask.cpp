@@ -4,8 +4,8 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <deque>
 #include <random>
-#include <span>
 #include <utility>
 #include <vector>
 
@@ -136,16 +136,25 @@ struct Window {
     high = high << 8 | low >> 24;
     low = low << 8 | static_cast<uint8_t>(c);
   }
+  void SetFirst(char c) {
+    high = (high & ~uint64_t{0} >> 8) | uint64_t{static_cast<uint8_t>(c)} << 56;
+  }
+  void PushFront(char c) {
+    low = low >> 8 | static_cast<uint32_t>(high) << 24;
+    high = high >> 8 | uint64_t{static_cast<uint8_t>(c)} << 56;
+  }
   bool operator==(const Window&) const = default;
 };
 
 // The first characters of a ticket, in as little room as they take.
 using Head = std::array<uint32_t, 3>;
+// A list that grows without moving what it holds, so that it never takes twice its room.
+using Heads = std::deque<Head>;
 
+// Plain comparisons, which the library would make byte by byte.
+bool Same(const Head& a, const Head& b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
 bool Before(const Head& a, const Head& b) {
-  const uint64_t aHigh = uint64_t{a[0]} << 32 | a[1];
-  const uint64_t bHigh = uint64_t{b[0]} << 32 | b[1];
-  return aHigh < bHigh || (aHigh == bHigh && a[2] < b[2]);
+  return a[0] != b[0] ? a[0] < b[0] : a[1] != b[1] ? a[1] < b[1] : a[2] < b[2];
 }
 
 Head HeadOf(const Window& window) {
@@ -168,29 +177,36 @@ bool IsHead(std::string_view head) {
          });
 }
 
-// Heads in lists of their own, each sorted, with a filter that answers most questions in one
-// look. Its hash is seeded anew in each process, so that no text can be made to pass it
-// everywhere. The lists must outlive it.
+// Heads in lists of their own, with a filter that answers most questions in one look and a table
+// that answers the rest in a few. Their hashes are seeded anew in each process, so that no text
+// can be made to pass the filter everywhere or to crowd the table. The lists must outlive it.
 class HeadSet {
  public:
-  void Add(std::span<const Head> heads) {
-    if (!heads.empty()) lists_.push_back(heads);
+  void Add(const Heads& heads) {
+    if (!heads.empty()) lists_.push_back(&heads);
   }
 
-  /// Makes the filters for what has been added. Call before `Has`.
+  /// Makes the filters and the table for what has been added. Call before `Has`.
   void Seal() {
     pairs_.reset().set(kKeyWindow.high >> 48);
     size_t count = 0;
-    for (const auto heads : lists_) count += heads.size();
-    // A bit in thirty-two lets a window through for nothing.
+    for (const Heads* heads : lists_) count += heads->size();
+    // At most a bit in sixteen lets a window through for nothing.
     shift_ = 58;
-    while (shift_ > 8 && (size_t{1} << (64 - shift_)) < count * 32) --shift_;
+    while (shift_ > 8 && (size_t{1} << (64 - shift_)) < count * 16) --shift_;
     filter_.assign((size_t{1} << (64 - shift_)) / 64, 0);
-    for (const auto heads : lists_) {
-      for (const Head& head : heads) {
-        const uint64_t bit = Hash(head);
+    // A fifth of the table stays empty, so that a search ends soon.
+    slots_.assign(count + count / 4 + 1, 0);
+    uint64_t index = 0;
+    for (const Heads* heads : lists_) {
+      for (const Head& head : *heads) {
+        const uint64_t bit = FilterBit(head);
         filter_[bit / 64] |= uint64_t{1} << bit % 64;
         pairs_.set(head[0] >> 16);
+        const uint64_t print = Print(head);
+        size_t slot = FirstSlot(print);
+        while (slots_[slot] != 0) slot = slot + 1 == slots_.size() ? 0 : slot + 1;
+        slots_[slot] = print << 32 | ++index;
       }
     }
   }
@@ -199,44 +215,75 @@ class HeadSet {
   /// of most texts are told apart by this alone.
   bool MayBegin(const Window& window) const { return pairs_[window.high >> 48]; }
 
+  /// About what the heads and the set take.
+  size_t Bytes() const {
+    size_t bytes = (filter_.size() + slots_.size()) * sizeof(uint64_t);
+    for (const Heads* heads : lists_) bytes += heads->size() * sizeof(Head);
+    return bytes;
+  }
+
   bool Has(const Window& window) const {
     if (lists_.empty()) return false;
     const Head head = HeadOf(window);
-    const uint64_t bit = Hash(head);
-    return (filter_[bit / 64] >> bit % 64 & 1) && InLists(head);
+    const uint64_t bit = FilterBit(head);
+    return (filter_[bit / 64] >> bit % 64 & 1) && InTable(head);
   }
 
  private:
   struct Seeds {
-    uint64_t high;
-    uint64_t low;
+    std::array<uint64_t, 4> odd;
   };
 
   static const Seeds& TheSeeds() {
     static const Seeds seeds = [] {
       std::random_device device;
-      const auto odd = [&device] { return (uint64_t{device()} << 32 | device()) | 1; };
-      return Seeds{odd(), odd()};
+      Seeds made;
+      for (uint64_t& seed : made.odd) seed = (uint64_t{device()} << 32 | device()) | 1;
+      return made;
     }();
     return seeds;
   }
 
-  [[gnu::noinline]] bool InLists(const Head& head) const {
-    return std::ranges::any_of(lists_, [&head](std::span<const Head> heads) {
-      return std::ranges::binary_search(heads, head, Before);
-    });
+  uint64_t Mix(const Head& head, size_t first) const {
+    return (uint64_t{head[0]} << 32 | head[1]) * seeds_.odd[first] +
+           uint64_t{head[2]} * seeds_.odd[first + 1];
   }
 
-  uint64_t Hash(const Head& head) const {
-    return ((uint64_t{head[0]} << 32 | head[1]) * seeds_.high + uint64_t{head[2]} * seeds_.low) >>
-           shift_;
+  uint64_t FilterBit(const Head& head) const { return Mix(head, 0) >> shift_; }
+
+  // The high bits of a mix, which all of the head's characters stir.
+  uint64_t Print(const Head& head) const { return Mix(head, 2) >> 32; }
+
+  size_t FirstSlot(uint64_t print) const {
+    return static_cast<size_t>(print * slots_.size() >> 32);
   }
 
-  const Seeds seeds_ = TheSeeds();
-  std::vector<std::span<const Head>> lists_;
+  [[gnu::noinline]] bool InTable(const Head& head) const {
+    const uint64_t print = Print(head);
+    for (size_t slot = FirstSlot(print); slots_[slot] != 0;
+         slot = slot + 1 == slots_.size() ? 0 : slot + 1) {
+      if (slots_[slot] >> 32 == print && Same(At((slots_[slot] & kPlace) - 1), head)) return true;
+    }
+    return false;
+  }
+
+  const Head& At(size_t index) const {
+    for (const Heads* heads : lists_) {
+      if (index < heads->size()) return (*heads)[index];
+      index -= heads->size();
+    }
+    return lists_.back()->back();
+  }
+
+  const Seeds& seeds_ = TheSeeds();
+  std::vector<const Heads*> lists_;
   std::bitset<1 << 16> pairs_;
   std::vector<uint64_t> filter_;
   int shift_ = 58;
+  // Where a head is, its print, which tells most others apart without a look at the head, and one
+  // more than its place in the lists; 0 where there is none.
+  static constexpr uint64_t kPlace = ~uint64_t{0} >> 32;
+  std::vector<uint64_t> slots_;
 };
 
 // Calls `visit(start, after, window)` for each place in `text` from which a reader takes twelve
@@ -259,8 +306,9 @@ void Scan(std::string_view text, Visit visit) {
   size_t count = 0;
   const auto nth = [&latest](size_t n) -> Character& { return latest[n % latest.size()]; };
 
-  // The places inside the bytes of character `n`, with the characters read after it so far.
-  const auto visitInside = [&](size_t n) {
+  // The places inside the bytes of character `n`, with the characters read after it so far, and
+  // with the twelve from it when there are as many.
+  const auto visitInside = [&](size_t n, const Window* whole) {
     const Character& character = nth(n);
     const std::string_view bytes = text.substr(0, character.end);
     for (size_t begin = bytes.find_first_not_of('\\', character.begin); begin < bytes.size();
@@ -270,6 +318,22 @@ void Scan(std::string_view text, Visit visit) {
       const size_t plain = stop - begin;
       // A character that stands for itself is read alike from its escape.
       if (plain == 1 && stop == bytes.size() && Plain(text[begin]) == character.c) break;
+      if (whole && stop == bytes.size() && plain < kHeadLength) {
+        // The last bytes of an escape, and then the characters after it: each reading is the one
+        // after it with one character more in front.
+        std::array<Window, kHeadLength> windows;
+        windows[plain - 1] = *whole;
+        windows[plain - 1].SetFirst(Plain(text[stop - 1]));
+        for (size_t offset = plain - 1; offset-- > 0;) {
+          windows[offset] = windows[offset + 1];
+          windows[offset].PushFront(Plain(text[begin + offset]));
+        }
+        for (size_t offset = 0; offset < plain; ++offset) {
+          const size_t after = nth(n + offset + kHeadLength - plain).end;
+          if (!visit(begin + offset, after, windows[offset])) return false;
+        }
+        break;
+      }
       // What the reader takes after them, and where it then stands.
       std::array<std::pair<char, size_t>, kHeadLength> then;
       size_t thenCount = 0;
@@ -311,15 +375,14 @@ void Scan(std::string_view text, Visit visit) {
     if (count < kHeadLength) continue;
     const size_t first = count - kHeadLength;
     if (!visit(nth(first).begin, character.end, window)) return;
-    if (nth(first).end - nth(first).begin > 1 && !visitInside(first)) return;
+    if (nth(first).end - nth(first).begin > 1 && !visitInside(first, &window)) return;
   }
   for (size_t n = count < kHeadLength ? 0 : count - kHeadLength + 1; n < count; ++n) {
-    if (nth(n).end - nth(n).begin > 1 && !visitInside(n)) return;
+    if (nth(n).end - nth(n).begin > 1 && !visitInside(n, nullptr)) return;
   }
 }
 
-// The heads of the values of the key, in a list that is sorted and has each once when `Sorted` is
-// called. Those of `known` are left out.
+// Learns the heads of the values of the key, each once, but for those of `known`.
 class Learner {
  public:
   Learner(std::string_view text, const HeadSet* known) : text_(text), known_(known) {}
@@ -336,18 +399,14 @@ class Learner {
       window.Push(c);
     }
     if (known_ && known_->Has(window)) return;
-    if (heads_.size() == heads_.capacity()) {
-      // Many keys may share a value: only those that differ take room.
-      Sort();
-      if (heads_.size() > heads_.capacity() / 2)
-        heads_.reserve(std::max<size_t>(8, heads_.size() * 2));
-    }
     heads_.push_back(HeadOf(window));
+    // Many keys may share a value: only those that differ take room for long.
+    if (heads_.size() >= 2 * distinct_ + 64) Sort();
   }
 
   bool Empty() const { return heads_.empty(); }
 
-  std::vector<Head>& Sorted() {
+  Heads& Learned() {
     Sort();
     return heads_;
   }
@@ -355,21 +414,24 @@ class Learner {
  private:
   void Sort() {
     std::ranges::sort(heads_, Before);
-    heads_.erase(std::unique(heads_.begin(), heads_.end()), heads_.end());
+    heads_.erase(std::unique(heads_.begin(), heads_.end(), Same), heads_.end());
+    distinct_ = heads_.size();
   }
 
   std::string_view text_;
   const HeadSet* known_;
-  std::vector<Head> heads_;
+  Heads heads_;
+  size_t distinct_ = 0;
 };
 
 // Writes `text` into `masked` with "***" for the values of the key and for the copies of `heads`,
-// which it is shown in order of where they begin.
+// which it is shown in order of where they begin. Without `masked`, it only counts what it would
+// write.
 class Hider {
  public:
-  Hider(std::string_view text, const HeadSet& heads, std::string& masked)
+  Hider(std::string_view text, const HeadSet& heads, std::string* masked)
       : text_(text), heads_(heads), masked_(masked) {
-    masked_.clear();
+    if (masked_) masked_->clear();
   }
 
   /// Hides what the reading from `start` to `after` begins, if it begins anything. Answers false
@@ -393,80 +455,109 @@ class Hider {
     return shown_ < text_.size();
   }
 
-  void Finish() { masked_.append(text_.substr(shown_)); }
+  /// Writes the rest, and answers the length of the whole.
+  size_t Finish() {
+    Write(text_.substr(shown_));
+    return length_;
+  }
 
  private:
   void Hide(const Range& range) {
     // Parts that meet or overlap are hidden as one.
     if (!hidden_ || range.first > shown_) {
-      masked_.append(text_.substr(shown_, range.first - shown_)).append("***");
+      Write(text_.substr(shown_, range.first - shown_));
+      Write("***");
     }
     shown_ = std::max(shown_, range.second);
     last_ = range;
     hidden_ = true;
   }
 
+  void Write(std::string_view part) {
+    if (masked_) masked_->append(part);
+    length_ += part.size();
+  }
+
   std::string_view text_;
   const HeadSet& heads_;
-  std::string& masked_;
-  size_t shown_ = 0;  // What comes before is in `masked_`.
+  std::string* masked_;
+  size_t length_ = 0;
+  size_t shown_ = 0;  // What comes before is written.
   Range last_;
   bool hidden_ = false;
   bool inValue_ = false;
 };
 
-// The tickets remembered, the latest first, and the heads of the messages being handled, a sorted
-// list for each.
+// Reads `text` once for what `heads` tell, as a `Hider` with `masked` does.
+size_t HideAll(std::string_view text, const HeadSet& heads, std::string* masked) {
+  Hider hider(text, heads, masked);
+  Scan(text, [&](size_t start, size_t after, const Window& window) {
+    return !heads.MayBegin(window) || hider.Found(start, after, window);
+  });
+  return hider.Finish();
+}
+
+// The tickets remembered, the latest first, and the heads of the messages being handled, a list
+// for each.
 struct KnownTickets {
-  std::vector<Head> remembered;
-  std::vector<std::vector<Head>> scoped;
+  Heads remembered;
+  std::vector<Heads> scoped;
 };
 
 }  // namespace
 
 std::string MaskTickets(std::string_view text) {
   const KnownTickets& known = platform::Immortal<KnownTickets>();
-  std::vector<Head> remembered = known.remembered;
-  std::ranges::sort(remembered, Before);
   HeadSet heads;
-  heads.Add(remembered);
-  for (const auto& scoped : known.scoped) heads.Add(scoped);
+  heads.Add(known.remembered);
+  for (const Heads& scoped : known.scoped) heads.Add(scoped);
   heads.Seal();
 
-  // One reading hides what the known heads tell and learns the heads of the text's own values. A
-  // copy of one of these may come before its key: once there is one, the text is read again.
+  // The result may need all of the text's room, which is taken at once unless the heads already
+  // take much: then the text is read once more, for the length of the result first.
+  const auto roomy = [&text](const HeadSet& heads) { return heads.Bytes() * 4 < text.size(); };
   std::string masked;
-  masked.reserve(text.size());
+  const bool writing = roomy(heads);
+  if (writing) masked.reserve(text.size());
+
+  // One reading hides what the known heads tell and learns the heads of the text's own values.
   Learner learner(text, &heads);
-  Hider hider(text, heads, masked);
-  bool hiding = true;  // Until the rest is hidden.
+  Hider hider(text, heads, writing ? &masked : nullptr);
+  bool hiding = true;  // Until the rest is hidden, or a head of the text's own is learned.
   Scan(text, [&](size_t start, size_t after, const Window& window) {
     if (!heads.MayBegin(window)) return true;
     if (window == kKeyWindow) learner.Key(after);
-    if (hiding && learner.Empty()) hiding = hider.Found(start, after, window);
+    if (!hiding) return true;
+    if (learner.Empty()) {
+      hiding = hider.Found(start, after, window);
+    } else {
+      std::string().swap(masked);
+      hiding = false;
+    }
     return true;
   });
-  if (const std::vector<Head>& named = learner.Sorted(); !named.empty()) {
+
+  if (const Heads& named = learner.Learned(); !named.empty()) {
+    // A copy of one of them may come before its key: the text is read again.
     heads.Add(named);
     heads.Seal();
-    Hider again(text, heads, masked);
-    Scan(text, [&](size_t start, size_t after, const Window& window) {
-      return !heads.MayBegin(window) || again.Found(start, after, window);
-    });
-    again.Finish();
+    masked.reserve(roomy(heads) ? text.size() : HideAll(text, heads, nullptr));
   } else {
-    hider.Finish();
+    const size_t length = hider.Finish();
+    if (writing) return masked;
+    masked.reserve(length);
   }
+  HideAll(text, heads, &masked);
   return masked;
 }
 
 void RememberTicket(std::string_view ticket) {
   const std::string_view head = ticket.substr(0, kHeadLength);
   if (!IsHead(head)) return;
-  std::vector<Head>& remembered = platform::Immortal<KnownTickets>().remembered;
+  Heads& remembered = platform::Immortal<KnownTickets>().remembered;
   const Head packed = HeadOf(WindowOf(head));
-  std::erase(remembered, packed);
-  remembered.insert(remembered.begin(), packed);
+  std::erase_if(remembered, [&packed](const Head& head) { return Same(head, packed); });
+  remembered.push_front(packed);
   if (remembered.size() > kRemembered) remembered.pop_back();
 }
 
@@ -476,7 +567,7 @@ TicketScope::TicketScope(std::string_view message) {
     if (window == kKeyWindow) learner.Key(after);
     return true;
   });
-  platform::Immortal<KnownTickets>().scoped.push_back(std::move(learner.Sorted()));
+  platform::Immortal<KnownTickets>().scoped.push_back(std::move(learner.Learned()));
 }
 
 TicketScope::~TicketScope() { platform::Immortal<KnownTickets>().scoped.pop_back(); }
