@@ -21,10 +21,16 @@ class Characters {
   constexpr explicit Characters(std::string_view characters) {
     for (const char c : characters) Add(c);
   }
-  bool Has(char c) const { return words_[static_cast<uint8_t>(c) / 64] >> c % 64 & 1; }
+  bool Has(char c) const {
+    const auto byte = static_cast<uint8_t>(c);
+    return words_[byte / 64] >> byte % 64 & 1;
+  }
 
  private:
-  constexpr void Add(char c) { words_[static_cast<uint8_t>(c) / 64] |= uint64_t{1} << c % 64; }
+  constexpr void Add(char c) {
+    const auto byte = static_cast<uint8_t>(c);
+    words_[byte / 64] |= uint64_t{1} << byte % 64;
+  }
 
   std::array<uint64_t, 4> words_{};
 };

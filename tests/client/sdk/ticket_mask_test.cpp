@@ -23,6 +23,7 @@ TEST(TicketMask, HidesTheValueAndLeavesTheRest) {
       {R"({"rvsdk_ticket":{"a":"X","b":"X"}})", R"({"rvsdk_ticket":***)"},
       {"{'rvsdk_ticket': 'XX'}", "{'rvsdk_ticket': '***"},
       {"/help?rvsdk_ticket=XX&a=1", "/help?rvsdk_ticket=***"},
+      {"{\"rvsdk_ticket\": 票据}", "{\"rvsdk_ticket\": ***"},
   };
   for (const auto& [text, masked] : cases) EXPECT_EQ(MaskTickets(text), masked);
 
