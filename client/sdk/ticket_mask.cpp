@@ -42,6 +42,10 @@ constexpr Characters kLeadIn(" \n\"':=");
 constexpr Characters kDelimiters(" \"',&;)]}");
 // What a reader never gives as itself, or gives for more than one spelling.
 constexpr Characters kSpelledOtherwise("\n\r\t\\");
+// What after a backslash may stand for another character.
+constexpr Characters kEscaping("\\nrtu");
+// What after a backslash stands for a line break.
+constexpr Characters kLineBreakLetters("nrt");
 
 // A ticket is recognised by its first characters, so that a copy which is cut short is found too
 // and no whole ticket is kept. Any that can log in is longer than this, and the key is as long.
@@ -183,6 +187,13 @@ bool IsHead(std::string_view head) {
          });
 }
 
+// The first two characters of words, as a bit for each pair.
+using Pairs = std::bitset<1 << 16>;
+
+size_t PairOf(char first, char second) {
+  return size_t{static_cast<uint8_t>(first)} << 8 | static_cast<uint8_t>(second);
+}
+
 // Heads in lists of their own, with a filter that answers most questions in one look and a table
 // that answers the rest in a few. Their hashes are seeded anew in each process, so that no text
 // can be made to pass the filter everywhere or to crowd the table. The lists must outlive it.
@@ -220,6 +231,7 @@ class HeadSet {
   /// Whether `window` may be the key or one of the heads, by its first two characters: most places
   /// of most texts are told apart by this alone.
   bool MayBegin(const Window& window) const { return pairs_[window.high >> 48]; }
+  const Pairs& FirstPairs() const { return pairs_; }
 
   /// About what the heads and the set take.
   size_t Bytes() const {
@@ -283,7 +295,7 @@ class HeadSet {
 
   const Seeds& seeds_ = TheSeeds();
   std::vector<const Heads*> lists_;
-  std::bitset<1 << 16> pairs_;
+  Pairs pairs_;
   std::vector<uint64_t> filter_;
   int shift_ = 58;
   // Where a head is, its print, which tells most others apart without a look at the head, and one
@@ -293,7 +305,8 @@ class HeadSet {
 };
 
 // Calls `visit(start, after, window)` for each place in `text` from which a reader takes twelve
-// characters, in order, with `after` where it then stands; stops when `visit` answers false.
+// characters that begin with one of `pairs`, in order, with `after` where the reader then stands;
+// it may call it for other places too. Stops when `visit` answers false.
 //
 // A reader from the start takes one character after another: these are the text's characters,
 // each with the bytes it was read from. A reader that begins inside the bytes of an escape sees
@@ -301,11 +314,12 @@ class HeadSet {
 // there it reads as the first one does. So twelve characters of each place are at hand within
 // twelve characters of the first reader, and no byte is read more than a few times.
 template <class Visit>
-void Scan(std::string_view text, Visit visit) {
+void Scan(std::string_view text, const Pairs& pairs, Visit visit) {
   struct Character {
     size_t begin;
     size_t end;
     char c;
+    bool seenOtherwise;  // From some place among its bytes, a reader sees something else.
   };
   // The latest twelve characters, and a few more.
   std::array<Character, 16> latest;
@@ -336,7 +350,9 @@ void Scan(std::string_view text, Visit visit) {
         }
         for (size_t offset = 0; offset < plain; ++offset) {
           const size_t after = nth(n + offset + kHeadLength - plain).end;
-          if (!visit(begin + offset, after, windows[offset])) return false;
+          if (pairs[windows[offset].high >> 48] && !visit(begin + offset, after, windows[offset])) {
+            return false;
+          }
         }
         break;
       }
@@ -360,7 +376,7 @@ void Scan(std::string_view text, Visit visit) {
         }
         const size_t last = offset + kHeadLength - 1;
         const size_t after = last < plain ? begin + last + 1 : then[last - plain].second;
-        if (!visit(begin + offset, after, window)) return false;
+        if (pairs[window.high >> 48] && !visit(begin + offset, after, window)) return false;
       }
       begin = stop;
     }
@@ -368,23 +384,65 @@ void Scan(std::string_view text, Visit visit) {
   };
 
   Window window;
+  // The count of characters by which every one read so far that may begin a word is visited.
+  size_t busyUntil = 0;
   for (size_t at = 0; at < text.size();) {
-    Character character{at, at + 1, Plain(text[at])};
-    if (text[at] == '\\') {
+    if (count > 0 && count >= busyUntil && !nth(count - 1).seenOtherwise) {
+      // Nothing waits for more characters: those that begin nothing, and that stand for themselves
+      // alone or after a backslash, are passed over at once, from the latest one on.
+      const auto simple = [&text](size_t at) -> size_t {
+        if (at == text.size()) return 0;
+        if (text[at] != '\\') return 1;
+        return at + 1 < text.size() && !kEscaping.Has(text[at + 1]) ? 2 : 0;
+      };
+      size_t next = nth(count - 1).begin;
+      for (size_t length = simple(next);;) {
+        const size_t then = next + length;
+        const size_t thenLength = simple(then);
+        if (thenLength == 0 || pairs[PairOf(text[then - 1], text[then + thenLength - 1])]) break;
+        next = then;
+        length = thenLength;
+      }
+      if (next > nth(count - 1).begin) {
+        at = next;
+        count = 0;
+        busyUntil = 0;
+      }
+    }
+    Character& character = nth(count++);
+    character.begin = at;
+    if (text[at] != '\\') {
+      character.c = Plain(text[at]);
+      character.seenOtherwise = false;
+      ++at;
+    } else if (at + 1 < text.size() && !kEscaping.Has(text[at + 1])) {
+      // The commonest escape, of a character that stands for itself.
+      character.c = Plain(text[at + 1]);
+      character.seenOtherwise = false;
+      at += 2;
+    } else if (at + 1 < text.size() && kLineBreakLetters.Has(text[at + 1])) {
+      character.c = '\n';
+      character.seenOtherwise = true;
+      at += 2;
+    } else {
       Reader reader{text, at};
       character.c = reader.Take();
-      character.end = reader.at;
+      character.seenOtherwise = true;
+      at = reader.at;
     }
-    nth(count++) = character;
+    character.end = at;
+    if (character.seenOtherwise) busyUntil = count - 1 + kHeadLength;
+    if (count > 1 && pairs[PairOf(nth(count - 2).c, character.c)]) {
+      busyUntil = std::max(busyUntil, count - 2 + kHeadLength);
+    }
     window.Push(character.c);
-    at = character.end;
     if (count < kHeadLength) continue;
     const size_t first = count - kHeadLength;
-    if (!visit(nth(first).begin, character.end, window)) return;
-    if (nth(first).end - nth(first).begin > 1 && !visitInside(first, &window)) return;
+    if (!visit(nth(first).begin, at, window)) return;
+    if (nth(first).seenOtherwise && !visitInside(first, &window)) return;
   }
   for (size_t n = count < kHeadLength ? 0 : count - kHeadLength + 1; n < count; ++n) {
-    if (nth(n).end - nth(n).begin > 1 && !visitInside(n, nullptr)) return;
+    if (nth(n).seenOtherwise && !visitInside(n, nullptr)) return;
   }
 }
 
@@ -398,11 +456,20 @@ class Learner {
     Reader value{text_, after};
     value.SkipWhile(kLeadIn);
     Window window;
-    for (size_t taken = 0; taken < kHeadLength; ++taken) {
-      // A reader at the end takes a backslash, which no head has.
-      const char c = value.Take();
-      if (kDelimiters.Has(c) || kSpelledOtherwise.Has(c)) return;
-      window.Push(c);
+    const std::string_view bytes = text_.substr(value.at, kHeadLength);
+    if (bytes.size() == kHeadLength && bytes.find('\\') == bytes.npos) {
+      // Without an escape, as the commonest are.
+      for (const char c : bytes) {
+        if (kDelimiters.Has(c) || kSpelledOtherwise.Has(c)) return;
+        window.Push(c);
+      }
+    } else {
+      for (size_t taken = 0; taken < kHeadLength; ++taken) {
+        // A reader at the end takes a backslash, which no head has.
+        const char c = value.Take();
+        if (kDelimiters.Has(c) || kSpelledOtherwise.Has(c)) return;
+        window.Push(c);
+      }
     }
     if (known_ && known_->Has(window)) return;
     heads_.push_back(HeadOf(window));
@@ -497,7 +564,7 @@ class Hider {
 // Reads `text` once for what `heads` tell, as a `Hider` with `masked` does.
 size_t HideAll(std::string_view text, const HeadSet& heads, std::string* masked) {
   Hider hider(text, heads, masked);
-  Scan(text, [&](size_t start, size_t after, const Window& window) {
+  Scan(text, heads.FirstPairs(), [&](size_t start, size_t after, const Window& window) {
     return !heads.MayBegin(window) || hider.Found(start, after, window);
   });
   return hider.Finish();
@@ -530,7 +597,7 @@ std::string MaskTickets(std::string_view text) {
   Learner learner(text, &heads);
   Hider hider(text, heads, writing ? &masked : nullptr);
   bool hiding = true;  // Until the rest is hidden, or a head of the text's own is learned.
-  Scan(text, [&](size_t start, size_t after, const Window& window) {
+  Scan(text, heads.FirstPairs(), [&](size_t start, size_t after, const Window& window) {
     if (!heads.MayBegin(window)) return true;
     if (window == kKeyWindow) learner.Key(after);
     if (!hiding) return true;
@@ -569,7 +636,8 @@ void RememberTicket(std::string_view ticket) {
 
 TicketScope::TicketScope(std::string_view message) {
   Learner learner(message, nullptr);
-  Scan(message, [&learner](size_t, size_t after, const Window& window) {
+  static const Pairs keyPairs = Pairs().set(PairOf(kTicketKey[0], kTicketKey[1]));
+  Scan(message, keyPairs, [&learner](size_t, size_t after, const Window& window) {
     if (window == kKeyWindow) learner.Key(after);
     return true;
   });

@@ -16,8 +16,8 @@ inline constexpr std::string_view kTicketKey = "rvsdk_ticket";
 /// follows `kTicketKey`; where its end is in doubt, the rest of the text goes with it. Such values,
 /// however many, and the tickets known, are also recognised without their key anywhere in the text,
 /// by their first characters; a null or empty value hides nothing. The time is linear in the text,
-/// by a factor that no text can raise, and the memory, besides the result, at most the text's
-/// size. Main thread only.
+/// by a factor that no text can raise, and the memory, the result's included, under twice the
+/// text's size. Main thread only.
 std::string MaskTickets(std::string_view text);
 
 /// Has `MaskTickets` recognise `ticket` anywhere while it is one of the four latest. The dispatcher
