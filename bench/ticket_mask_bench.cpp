@@ -109,7 +109,7 @@ BENCHMARK_CAPTURE(MaskHostileAnswer, null_keys, [](int i) {
   return i == 1000 ? std::string(R"({"rvsdk_ticket":"c2VjcmV0LXRpY2tldA=="},)")
                    : std::string(R"({"rvsdk_ticket":null},)");
 })->Unit(benchmark::kMicrosecond);
-// Keys with no clear end, each after a value of its own: a new ticket every sixteen characters.
+// Keys with no clear end, each after a value of its own: a new ticket every seventeen characters.
 BENCHMARK_CAPTURE(MaskHostileAnswer, unended_distinct_keys, [](int i) {
   return Name(i) + "rvsdk_ticket=";
 })->Unit(benchmark::kMicrosecond);

@@ -5,6 +5,7 @@
 #include <bitset>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <random>
 #include <utility>
 #include <vector>
@@ -60,6 +61,22 @@ using Range = std::pair<size_t, size_t>;
 // One character, as a reader that comes upon it alone sees it.
 char Plain(char c) { return c == '\r' || c == '\t' ? '\n' : c; }
 
+// The byte that the four characters of a Unicode escape stand for, if they are a number below 256.
+std::optional<uint8_t> Code(std::string_view digits) {
+  uint32_t code = 0;
+  for (const char c : digits) {
+    const int digit = c >= '0' && c <= '9'   ? c - '0'
+                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                             : -1;
+    // Also with white space or a sign, as the number reader takes them.
+    if (digit < 0) return platform::ParseInteger<uint8_t>(digits, 16);
+    code = code << 4 | static_cast<uint32_t>(digit);
+  }
+  if (code > 0xFF) return std::nullopt;
+  return static_cast<uint8_t>(code);
+}
+
 // Reads a text one character at a time from `at`, seeing through any number of layers of JSON
 // escapes. Copies are cheap, so a reader can look ahead and be dropped.
 struct Reader {
@@ -74,7 +91,7 @@ struct Reader {
     while (!AtEnd()) {
       char c = text[at++];
       if (escaped && c == 'u' && text.size() - at >= 4) {
-        if (const auto code = platform::ParseInteger<uint8_t>(text.substr(at, 4), 16)) {
+        if (const auto code = Code(text.substr(at, 4))) {
           c = static_cast<char>(*code);
           at += 4;
         }
@@ -330,6 +347,17 @@ void Scan(std::string_view text, const Pairs& pairs, Visit visit) {
   // with the twelve from it when there are as many.
   const auto visitInside = [&](size_t n, const Window* whole) {
     const Character& character = nth(n);
+    const size_t last = character.end - 1;
+    if (whole && text[last] != '\\' &&
+        std::all_of(text.begin() + character.begin, text.begin() + last,
+                    [](char c) { return c == '\\'; })) {
+      // Backslashes and a letter, as the commonest escapes are: from the letter, a reader sees it
+      // as it is, and then what follows the escape.
+      Window window = *whole;
+      window.SetFirst(Plain(text[last]));
+      return window == *whole || !pairs[window.high >> 48] ||
+             visit(last, nth(n + kHeadLength - 1).end, window);
+    }
     const std::string_view bytes = text.substr(0, character.end);
     for (size_t begin = bytes.find_first_not_of('\\', character.begin); begin < bytes.size();
          begin = bytes.find_first_not_of('\\', begin)) {
