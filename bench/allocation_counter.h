@@ -23,21 +23,37 @@ class AllocationCounter {
   /// By how much the heap has grown: allocated less freed.
   int64_t LiveBytes() const { return AllocatedBytes() - (freed_ - freed_before_); }
 
+  /// The most that the heap has grown by at any one moment. There is one high mark for all
+  /// counters, so only the latest one made gives this figure.
+  int64_t PeakBytes() const { return peak_ - live_before_; }
+
   static void* Allocate(size_t size) {
     void* block = std::malloc(std::max<size_t>(size, 1));
     if (!block) throw std::bad_alloc();
     ++allocations_;
-    allocated_ += malloc_usable_size(block);
+    const int64_t size_taken = static_cast<int64_t>(malloc_usable_size(block));
+    allocated_ += size_taken;
+    const int64_t live = live_ += size_taken;
+    for (int64_t peak = peak_; live > peak && !peak_.compare_exchange_weak(peak, live);) {
+    }
     return block;
   }
 
   static void Free(void* block) {
-    freed_ += malloc_usable_size(block);
+    const int64_t size_freed = static_cast<int64_t>(malloc_usable_size(block));
+    freed_ += size_freed;
+    live_ -= size_freed;
     std::free(block);
   }
 
  private:
-  static inline std::atomic<int64_t> allocations_, allocated_, freed_;
+  static int64_t StartPeak() {
+    peak_ = live_.load();
+    return peak_;
+  }
+
+  static inline std::atomic<int64_t> allocations_, allocated_, freed_, live_, peak_;
+  const int64_t live_before_ = StartPeak();
   const int64_t allocations_before_ = allocations_;
   const int64_t allocated_before_ = allocated_;
   const int64_t freed_before_ = freed_;

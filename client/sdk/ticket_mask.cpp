@@ -1,8 +1,12 @@
 #include "client/sdk/ticket_mask.h"
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <cstdint>
+#include <deque>
+#include <optional>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -12,25 +16,66 @@
 namespace ZR {
 namespace {
 
-constexpr std::string_view kSpace = " \n";
+// Characters to skip or stop at, told in one look.
+class Characters {
+ public:
+  constexpr explicit Characters(std::string_view characters) {
+    for (const char c : characters) Add(c);
+  }
+  bool Has(char c) const {
+    const auto byte = static_cast<uint8_t>(c);
+    return words_[byte / 64] >> byte % 64 & 1;
+  }
+
+ private:
+  constexpr void Add(char c) {
+    const auto byte = static_cast<uint8_t>(c);
+    words_[byte / 64] |= uint64_t{1} << byte % 64;
+  }
+
+  std::array<uint64_t, 4> words_{};
+};
+
+constexpr Characters kSpace(" \n");
 // What may stand between the key and a ticket, in JSON, an address or a sentence.
-constexpr std::string_view kLeadIn = " \n\"':=";
+constexpr Characters kLeadIn(" \n\"':=");
 // What ends a ticket that stands without its key. No line break does: Base64 may be wrapped.
-constexpr std::string_view kDelimiters = " \"',&;)]}";
+constexpr Characters kDelimiters(" \"',&;)]}");
+// What a reader never gives as itself, or gives for more than one spelling.
+constexpr Characters kSpelledOtherwise("\n\r\t\\");
+// What after a backslash may stand for another character.
+constexpr Characters kEscaping("\\nrtu");
+// What after a backslash stands for a line break.
+constexpr Characters kLineBreakLetters("nrt");
 
 // A ticket is recognised by its first characters, so that a copy which is cut short is found too
-// and no whole ticket is kept. Any that can log in is longer than this.
+// and no whole ticket is kept. Any that can log in is longer than this, and the key is as long.
 constexpr size_t kHeadLength = 12;
+static_assert(kTicketKey.size() == kHeadLength);
 // An account switch brings a new ticket, and a late failure may still quote the one before.
 constexpr size_t kRemembered = 4;
-// The keys of one text whose values are also told without their key: a few tickets, and a few
-// decoys before them.
-constexpr size_t kNamedInOneText = 16;
 
-// The key, or the first characters of tickets.
-using Words = std::vector<std::string>;
 // Where a part of the text begins and ends.
 using Range = std::pair<size_t, size_t>;
+
+// One character, as a reader that comes upon it alone sees it.
+char Plain(char c) { return c == '\r' || c == '\t' ? '\n' : c; }
+
+// The byte that the four characters of a Unicode escape stand for, if they are a number below 256.
+std::optional<uint8_t> Code(std::string_view digits) {
+  uint32_t code = 0;
+  for (const char c : digits) {
+    const int digit = c >= '0' && c <= '9'   ? c - '0'
+                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                             : -1;
+    // Also with white space or a sign, as the number reader takes them.
+    if (digit < 0) return platform::ParseInteger<uint8_t>(digits, 16);
+    code = code << 4 | static_cast<uint32_t>(digit);
+  }
+  if (code > 0xFF) return std::nullopt;
+  return static_cast<uint8_t>(code);
+}
 
 // Reads a text one character at a time from `at`, seeing through any number of layers of JSON
 // escapes. Copies are cheap, so a reader can look ahead and be dropped.
@@ -46,14 +91,14 @@ struct Reader {
     while (!AtEnd()) {
       char c = text[at++];
       if (escaped && c == 'u' && text.size() - at >= 4) {
-        if (const auto code = platform::ParseInteger<uint8_t>(text.substr(at, 4), 16)) {
+        if (const auto code = Code(text.substr(at, 4))) {
           c = static_cast<char>(*code);
           at += 4;
         }
       } else if (escaped && (c == 'n' || c == 'r' || c == 't')) {
         c = '\n';
       }
-      if (c != '\\') return c == '\r' || c == '\t' ? '\n' : c;
+      if (c != '\\') return Plain(c);
       escaped = true;
     }
     return '\\';
@@ -70,9 +115,8 @@ struct Reader {
   }
 
   /// Takes characters while they are, or are not, among `characters`.
-  void SkipWhile(std::string_view characters, bool among = true) {
-    for (Reader ahead = *this;
-         !AtEnd() && (characters.find(ahead.Take()) != characters.npos) == among;) {
+  void SkipWhile(const Characters& characters, bool among = true) {
+    for (Reader ahead = *this; !AtEnd() && characters.Has(ahead.Take()) == among;) {
       *this = ahead;
     }
   }
@@ -96,7 +140,10 @@ Range ValueAfterKey(Reader reader) {
       const std::string_view quote = reader.text.substr(quote_at, member.at - quote_at);
       for (size_t begin = member.at, end = begin; !member.AtEnd(); end = member.at) {
         member.Take();
-        if (reader.text.substr(end, member.at - end) != quote) continue;
+        if (member.at - end != quote.size() || reader.text[end] != quote[0] ||
+            reader.text.substr(end, member.at - end) != quote) {
+          continue;
+        }
         if (next(",") || next("}")) return {begin, end};
         break;
       }
@@ -106,140 +153,525 @@ Range ValueAfterKey(Reader reader) {
   return {reader.at, reader.text.size()};
 }
 
+// Twelve characters as they were read, packed into numbers so that comparing and hashing them
+// costs a few instructions.
+struct Window {
+  uint64_t high = 0;  // The first eight.
+  uint32_t low = 0;   // The last four.
+
+  void Push(char c) {
+    high = high << 8 | low >> 24;
+    low = low << 8 | static_cast<uint8_t>(c);
+  }
+  void SetFirst(char c) {
+    high = (high & ~uint64_t{0} >> 8) | uint64_t{static_cast<uint8_t>(c)} << 56;
+  }
+  void PushFront(char c) {
+    low = low >> 8 | static_cast<uint32_t>(high) << 24;
+    high = high >> 8 | uint64_t{static_cast<uint8_t>(c)} << 56;
+  }
+  bool operator==(const Window&) const = default;
+};
+
+// The first characters of a ticket, in as little room as they take.
+using Head = std::array<uint32_t, 3>;
+// A list that grows without moving what it holds, so that it never takes twice its room.
+using Heads = std::deque<Head>;
+
+// Plain comparisons, which the library would make byte by byte.
+bool Same(const Head& a, const Head& b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
+bool Before(const Head& a, const Head& b) {
+  return a[0] != b[0] ? a[0] < b[0] : a[1] != b[1] ? a[1] < b[1] : a[2] < b[2];
+}
+
+Head HeadOf(const Window& window) {
+  return {static_cast<uint32_t>(window.high >> 32), static_cast<uint32_t>(window.high), window.low};
+}
+
+Window WindowOf(std::string_view characters) {
+  Window window;
+  for (const char c : characters) window.Push(c);
+  return window;
+}
+
+const Window kKeyWindow = WindowOf(kTicketKey);
+
 // Whether copies of a ticket can be told by these, its first characters: none would end within
 // them, or spell them otherwise.
 bool IsHead(std::string_view head) {
-  return head.size() == kHeadLength && head.find_first_of(kDelimiters) == head.npos &&
-         head.find_first_of("\n\r\t\\") == head.npos;
+  return head.size() == kHeadLength && std::ranges::none_of(head, [](char c) {
+           return kDelimiters.Has(c) || kSpelledOtherwise.Has(c);
+         });
 }
 
-size_t Pair(char first, char second) {
-  return static_cast<size_t>(static_cast<uint8_t>(first)) << 8 | static_cast<uint8_t>(second);
+// The first two characters of words, as a bit for each pair.
+using Pairs = std::bitset<1 << 16>;
+
+size_t PairOf(char first, char second) {
+  return size_t{static_cast<uint8_t>(first)} << 8 | static_cast<uint8_t>(second);
 }
 
-// Calls `found(start, reader, word)` for each of `words` in `text`, with the reader just past the
-// word; it may move the reader on.
-template <class Found>
-void Find(std::string_view text, const Words& words, Found found) {
-  // Only these pairs of bytes may spell the start of a word: its first two characters, its first
-  // before an escape, or an escape that may be its first. Passing over every other byte in one
-  // step is what keeps a long text cheap.
-  std::bitset<1 << 16> stops;
-  stops.set(Pair('\\', '\\')).set(Pair('\\', 'u'));
-  for (const std::string& word : words) {
-    stops.set(Pair(word[0], word[1])).set(Pair(word[0], '\\')).set(Pair('\\', word[0]));
+// Heads in lists of their own, with a filter that answers most questions in one look and a table
+// that answers the rest in a few. Their hashes are seeded anew in each process, so that no text
+// can be made to pass the filter everywhere or to crowd the table. The lists must outlive it.
+class HeadSet {
+ public:
+  void Add(const Heads& heads) {
+    if (!heads.empty()) lists_.push_back(&heads);
   }
-  for (size_t start = 0; start + 1 < text.size(); ++start) {
-    if (!stops[Pair(text[start], text[start + 1])]) continue;
-    Reader reader{text, start};
-    const char first = Reader(reader).Take();
-    const auto word = std::find_if(words.begin(), words.end(), [&](const std::string& word) {
-      return word[0] == first && reader.Take(word);
-    });
-    if (word != words.end()) {
-      found(start, reader, *word);
-      start = reader.at - 1;
-    } else if (text[start] == '\\') {
-      // What follows the backslashes of an escape may spell a word itself.
-      start = std::min(text.find_first_not_of('\\', start), text.size()) - 1;
+
+  /// Makes the filters and the table for what has been added. Call before `Has`.
+  void Seal() {
+    pairs_.reset().set(kKeyWindow.high >> 48);
+    size_t count = 0;
+    for (const Heads* heads : lists_) count += heads->size();
+    // At most a bit in sixteen lets a window through for nothing.
+    shift_ = 58;
+    while (shift_ > 8 && (size_t{1} << (64 - shift_)) < count * 16) --shift_;
+    filter_.assign((size_t{1} << (64 - shift_)) / 64, 0);
+    // A fifth of the table stays empty, so that a search ends soon.
+    slots_.assign(count + count / 4 + 1, 0);
+    uint64_t index = 0;
+    for (const Heads* heads : lists_) {
+      for (const Head& head : *heads) {
+        const uint64_t bit = FilterBit(head);
+        filter_[bit / 64] |= uint64_t{1} << bit % 64;
+        pairs_.set(head[0] >> 16);
+        const uint64_t print = Print(head);
+        size_t slot = FirstSlot(print);
+        while (slots_[slot] != 0) slot = slot + 1 == slots_.size() ? 0 : slot + 1;
+        slots_[slot] = print << 32 | ++index;
+      }
     }
   }
+
+  /// Whether `window` may be the key or one of the heads, by its first two characters: most places
+  /// of most texts are told apart by this alone.
+  bool MayBegin(const Window& window) const { return pairs_[window.high >> 48]; }
+  const Pairs& FirstPairs() const { return pairs_; }
+
+  /// About what the heads and the set take.
+  size_t Bytes() const {
+    size_t bytes = (filter_.size() + slots_.size()) * sizeof(uint64_t);
+    for (const Heads* heads : lists_) bytes += heads->size() * sizeof(Head);
+    return bytes;
+  }
+
+  bool Has(const Window& window) const {
+    if (lists_.empty()) return false;
+    const Head head = HeadOf(window);
+    const uint64_t bit = FilterBit(head);
+    return (filter_[bit / 64] >> bit % 64 & 1) && InTable(head);
+  }
+
+ private:
+  struct Seeds {
+    std::array<uint64_t, 4> odd;
+  };
+
+  static const Seeds& TheSeeds() {
+    static const Seeds seeds = [] {
+      std::random_device device;
+      Seeds made;
+      for (uint64_t& seed : made.odd) seed = (uint64_t{device()} << 32 | device()) | 1;
+      return made;
+    }();
+    return seeds;
+  }
+
+  uint64_t Mix(const Head& head, size_t first) const {
+    return (uint64_t{head[0]} << 32 | head[1]) * seeds_.odd[first] +
+           uint64_t{head[2]} * seeds_.odd[first + 1];
+  }
+
+  uint64_t FilterBit(const Head& head) const { return Mix(head, 0) >> shift_; }
+
+  // The high bits of a mix, which all of the head's characters stir.
+  uint64_t Print(const Head& head) const { return Mix(head, 2) >> 32; }
+
+  size_t FirstSlot(uint64_t print) const {
+    return static_cast<size_t>(print * slots_.size() >> 32);
+  }
+
+  [[gnu::noinline]] bool InTable(const Head& head) const {
+    const uint64_t print = Print(head);
+    for (size_t slot = FirstSlot(print); slots_[slot] != 0;
+         slot = slot + 1 == slots_.size() ? 0 : slot + 1) {
+      if (slots_[slot] >> 32 == print && Same(At((slots_[slot] & kPlace) - 1), head)) return true;
+    }
+    return false;
+  }
+
+  const Head& At(size_t index) const {
+    for (const Heads* heads : lists_) {
+      if (index < heads->size()) return (*heads)[index];
+      index -= heads->size();
+    }
+    return lists_.back()->back();
+  }
+
+  const Seeds& seeds_ = TheSeeds();
+  std::vector<const Heads*> lists_;
+  Pairs pairs_;
+  std::vector<uint64_t> filter_;
+  int shift_ = 58;
+  // Where a head is, its print, which tells most others apart without a look at the head, and one
+  // more than its place in the lists; 0 where there is none.
+  static constexpr uint64_t kPlace = ~uint64_t{0} >> 32;
+  std::vector<uint64_t> slots_;
+};
+
+// Calls `visit(start, after, window)` for each place in `text` from which a reader takes twelve
+// characters that begin with one of `pairs`, in order, with `after` where the reader then stands;
+// it may call it for other places too. Stops when `visit` answers false.
+//
+// A reader from the start takes one character after another: these are the text's characters,
+// each with the bytes it was read from. A reader that begins inside the bytes of an escape sees
+// them as they are, until a backslash among them gives it the escape's own character, and from
+// there it reads as the first one does. So twelve characters of each place are at hand within
+// twelve characters of the first reader, and no byte is read more than a few times.
+template <class Visit>
+void Scan(std::string_view text, const Pairs& pairs, Visit visit) {
+  struct Character {
+    size_t begin;
+    size_t end;
+    char c;
+    bool seenOtherwise;  // From some place among its bytes, a reader sees something else.
+  };
+  // The latest twelve characters, and a few more.
+  std::array<Character, 16> latest;
+  size_t count = 0;
+  const auto nth = [&latest](size_t n) -> Character& { return latest[n % latest.size()]; };
+
+  // The places inside the bytes of character `n`, with the characters read after it so far, and
+  // with the twelve from it when there are as many.
+  const auto visitInside = [&](size_t n, const Window* whole) {
+    const Character& character = nth(n);
+    const size_t last = character.end - 1;
+    if (whole && text[last] != '\\' &&
+        std::all_of(text.begin() + character.begin, text.begin() + last,
+                    [](char c) { return c == '\\'; })) {
+      // Backslashes and a letter, as the commonest escapes are: from the letter, a reader sees it
+      // as it is, and then what follows the escape.
+      Window window = *whole;
+      window.SetFirst(Plain(text[last]));
+      return window == *whole || !pairs[window.high >> 48] ||
+             visit(last, nth(n + kHeadLength - 1).end, window);
+    }
+    const std::string_view bytes = text.substr(0, character.end);
+    for (size_t begin = bytes.find_first_not_of('\\', character.begin); begin < bytes.size();
+         begin = bytes.find_first_not_of('\\', begin)) {
+      // Bytes that a reader sees as they are, up to a backslash or the end.
+      const size_t stop = std::min(bytes.find('\\', begin), bytes.size());
+      const size_t plain = stop - begin;
+      // A character that stands for itself is read alike from its escape.
+      if (plain == 1 && stop == bytes.size() && Plain(text[begin]) == character.c) break;
+      if (whole && stop == bytes.size() && plain < kHeadLength) {
+        // The last bytes of an escape, and then the characters after it: each reading is the one
+        // after it with one character more in front.
+        std::array<Window, kHeadLength> windows;
+        windows[plain - 1] = *whole;
+        windows[plain - 1].SetFirst(Plain(text[stop - 1]));
+        for (size_t offset = plain - 1; offset-- > 0;) {
+          windows[offset] = windows[offset + 1];
+          windows[offset].PushFront(Plain(text[begin + offset]));
+        }
+        for (size_t offset = 0; offset < plain; ++offset) {
+          const size_t after = nth(n + offset + kHeadLength - plain).end;
+          if (pairs[windows[offset].high >> 48] && !visit(begin + offset, after, windows[offset])) {
+            return false;
+          }
+        }
+        break;
+      }
+      // What the reader takes after them, and where it then stands.
+      std::array<std::pair<char, size_t>, kHeadLength> then;
+      size_t thenCount = 0;
+      if (stop < bytes.size()) then[thenCount++] = {character.c, character.end};
+      for (size_t next = n + 1; next < count && thenCount < kHeadLength; ++next) {
+        then[thenCount++] = {nth(next).c, nth(next).end};
+      }
+      const auto at = [&](size_t k) {
+        return k < plain ? Plain(text[begin + k]) : then[k - plain].first;
+      };
+      Window window;
+      for (size_t offset = 0; offset < plain && offset + kHeadLength <= plain + thenCount;
+           ++offset) {
+        if (offset == 0) {
+          for (size_t k = 0; k < kHeadLength; ++k) window.Push(at(k));
+        } else {
+          window.Push(at(offset + kHeadLength - 1));
+        }
+        const size_t last = offset + kHeadLength - 1;
+        const size_t after = last < plain ? begin + last + 1 : then[last - plain].second;
+        if (pairs[window.high >> 48] && !visit(begin + offset, after, window)) return false;
+      }
+      begin = stop;
+    }
+    return true;
+  };
+
+  Window window;
+  // The count of characters by which every one read so far that may begin a word is visited.
+  size_t busyUntil = 0;
+  for (size_t at = 0; at < text.size();) {
+    if (count > 0 && count >= busyUntil && !nth(count - 1).seenOtherwise) {
+      // Nothing waits for more characters: those that begin nothing, and that stand for themselves
+      // alone or after a backslash, are passed over at once, from the latest one on.
+      const auto simple = [&text](size_t at) -> size_t {
+        if (at == text.size()) return 0;
+        if (text[at] != '\\') return 1;
+        return at + 1 < text.size() && !kEscaping.Has(text[at + 1]) ? 2 : 0;
+      };
+      size_t next = nth(count - 1).begin;
+      for (size_t length = simple(next);;) {
+        const size_t then = next + length;
+        const size_t thenLength = simple(then);
+        if (thenLength == 0 || pairs[PairOf(text[then - 1], text[then + thenLength - 1])]) break;
+        next = then;
+        length = thenLength;
+      }
+      if (next > nth(count - 1).begin) {
+        at = next;
+        count = 0;
+        busyUntil = 0;
+      }
+    }
+    Character& character = nth(count++);
+    character.begin = at;
+    if (text[at] != '\\') {
+      character.c = Plain(text[at]);
+      character.seenOtherwise = false;
+      ++at;
+    } else if (at + 1 < text.size() && !kEscaping.Has(text[at + 1])) {
+      // The commonest escape, of a character that stands for itself.
+      character.c = Plain(text[at + 1]);
+      character.seenOtherwise = false;
+      at += 2;
+    } else if (at + 1 < text.size() && kLineBreakLetters.Has(text[at + 1])) {
+      character.c = '\n';
+      character.seenOtherwise = true;
+      at += 2;
+    } else {
+      Reader reader{text, at};
+      character.c = reader.Take();
+      character.seenOtherwise = true;
+      at = reader.at;
+    }
+    character.end = at;
+    if (character.seenOtherwise) busyUntil = count - 1 + kHeadLength;
+    if (count > 1 && pairs[PairOf(nth(count - 2).c, character.c)]) {
+      busyUntil = std::max(busyUntil, count - 2 + kHeadLength);
+    }
+    window.Push(character.c);
+    if (count < kHeadLength) continue;
+    const size_t first = count - kHeadLength;
+    if (!visit(nth(first).begin, at, window)) return;
+    if (nth(first).seenOtherwise && !visitInside(first, &window)) return;
+  }
+  for (size_t n = count < kHeadLength ? 0 : count - kHeadLength + 1; n < count; ++n) {
+    if (nth(n).seenOtherwise && !visitInside(n, nullptr)) return;
+  }
 }
 
-// The values of the key in `text` and the copies there of `words`, in order. With `named`, the
-// first characters of the values of the first few keys, also of those within another value, are
-// added to it, and once there are some, nothing more is hidden: all will be, with their copies.
-std::vector<Range> Hidden(std::string_view text, const Words& words, Words* named = nullptr) {
-  std::vector<Range> hidden;
-  bool inValue = false;
-  size_t keys = 0;
-  Find(text, words, [&](size_t start, Reader& reader, const std::string& word) {
-    const bool isKey = word == kTicketKey;
-    if (named && isKey && keys++ < kNamedInOneText) {
-      Reader value = reader;
-      value.SkipWhile(kLeadIn);
-      std::string head;
-      while (head.size() < kHeadLength && !value.AtEnd()) head += value.Take();
-      if (IsHead(head) && std::ranges::find(*named, head) == named->end()) named->push_back(head);
+// Learns the heads of the values of the key, each once, but for those of `known`.
+class Learner {
+ public:
+  Learner(std::string_view text, const HeadSet* known) : text_(text), known_(known) {}
+
+  /// Learns from the key that ends at `after`. Empty values and nulls teach nothing.
+  void Key(size_t after) {
+    Reader value{text_, after};
+    value.SkipWhile(kLeadIn);
+    Window window;
+    const std::string_view bytes = text_.substr(value.at, kHeadLength);
+    if (bytes.size() == kHeadLength && bytes.find('\\') == bytes.npos) {
+      // Without an escape, as the commonest are.
+      for (const char c : bytes) {
+        if (kDelimiters.Has(c) || kSpelledOtherwise.Has(c)) return;
+        window.Push(c);
+      }
+    } else {
+      for (size_t taken = 0; taken < kHeadLength; ++taken) {
+        // A reader at the end takes a backslash, which no head has.
+        const char c = value.Take();
+        if (kDelimiters.Has(c) || kSpelledOtherwise.Has(c)) return;
+        window.Push(c);
+      }
     }
-    const bool learning = named && keys < kNamedInOneText;
-    const bool within = !hidden.empty() && start < hidden.back().second;
-    if (named && !named->empty()) {
-      if (!learning) reader.at = text.size();
-    } else if (within && inValue) {
-      // Nothing within a value need be read but to learn.
-      if (!learning) reader.at = hidden.back().second;
-    } else if (isKey) {
+    if (known_ && known_->Has(window)) return;
+    heads_.push_back(HeadOf(window));
+    // Many keys may share a value: only those that differ take room for long.
+    if (heads_.size() >= 2 * distinct_ + 64) Sort();
+  }
+
+  bool Empty() const { return heads_.empty(); }
+
+  Heads& Learned() {
+    Sort();
+    return heads_;
+  }
+
+ private:
+  void Sort() {
+    std::ranges::sort(heads_, Before);
+    heads_.erase(std::unique(heads_.begin(), heads_.end(), Same), heads_.end());
+    distinct_ = heads_.size();
+  }
+
+  std::string_view text_;
+  const HeadSet* known_;
+  Heads heads_;
+  size_t distinct_ = 0;
+};
+
+// Writes `text` into `masked` with "***" for the values of the key and for the copies of `heads`,
+// which it is shown in order of where they begin. Without `masked`, it only counts what it would
+// write.
+class Hider {
+ public:
+  Hider(std::string_view text, const HeadSet& heads, std::string* masked)
+      : text_(text), heads_(heads), masked_(masked) {
+    if (masked_) masked_->clear();
+  }
+
+  /// Hides what the reading from `start` to `after` begins, if it begins anything. Answers false
+  /// once the rest of the text is hidden.
+  bool Found(size_t start, size_t after, const Window& window) {
+    // Within the part hidden last.
+    const bool within = hidden_ && start < last_.second;
+    if (within && inValue_) return true;
+    if (window == kKeyWindow) {
       // Also within a copy.
-      const Range value = ValueAfterKey(reader);
-      inValue = value.first < value.second;
-      if (inValue) hidden.push_back(value);
-    } else if (!within) {
+      const Range value = ValueAfterKey(Reader{text_, after});
+      inValue_ = value.first < value.second;
+      if (inValue_) Hide(value);
+    } else if (!within && heads_.Has(window)) {
       // A copy runs to a delimiter.
-      Reader copy = reader;
+      Reader copy{text_, after};
       copy.SkipWhile(kDelimiters, false);
-      hidden.emplace_back(start, copy.at);
-      inValue = false;
+      Hide({start, copy.at});
+      inValue_ = false;
     }
+    return shown_ < text_.size();
+  }
+
+  /// Writes the rest, and answers the length of the whole.
+  size_t Finish() {
+    Write(text_.substr(shown_));
+    return length_;
+  }
+
+ private:
+  void Hide(const Range& range) {
+    // Parts that meet or overlap are hidden as one.
+    if (!hidden_ || range.first > shown_) {
+      Write(text_.substr(shown_, range.first - shown_));
+      Write("***");
+    }
+    shown_ = std::max(shown_, range.second);
+    last_ = range;
+    hidden_ = true;
+  }
+
+  void Write(std::string_view part) {
+    if (masked_) masked_->append(part);
+    length_ += part.size();
+  }
+
+  std::string_view text_;
+  const HeadSet& heads_;
+  std::string* masked_;
+  size_t length_ = 0;
+  size_t shown_ = 0;  // What comes before is written.
+  Range last_;
+  bool hidden_ = false;
+  bool inValue_ = false;
+};
+
+// Reads `text` once for what `heads` tell, as a `Hider` with `masked` does.
+size_t HideAll(std::string_view text, const HeadSet& heads, std::string* masked) {
+  Hider hider(text, heads, masked);
+  Scan(text, heads.FirstPairs(), [&](size_t start, size_t after, const Window& window) {
+    return !heads.MayBegin(window) || hider.Found(start, after, window);
   });
-  return hidden;
+  return hider.Finish();
 }
 
-// The tickets remembered, the latest first, and those of the messages being handled.
+// The tickets remembered, the latest first, and the heads of the messages being handled, a list
+// for each.
 struct KnownTickets {
-  Words remembered;
-  Words scoped;
+  Heads remembered;
+  std::vector<Heads> scoped;
 };
 
 }  // namespace
 
 std::string MaskTickets(std::string_view text) {
   const KnownTickets& known = platform::Immortal<KnownTickets>();
-  Words words{std::string(kTicketKey)};
-  words.insert(words.end(), known.remembered.begin(), known.remembered.end());
-  words.insert(words.end(), known.scoped.begin(), known.scoped.end());
-  Words named;
-  std::vector<Range> hidden = Hidden(text, words, &named);
-  // A copy of a value may also come before its key.
-  if (!named.empty()) {
-    words.insert(words.end(), named.begin(), named.end());
-    hidden = Hidden(text, words);
-  }
+  HeadSet heads;
+  heads.Add(known.remembered);
+  for (const Heads& scoped : known.scoped) heads.Add(scoped);
+  heads.Seal();
 
+  // The result may need all of the text's room, which is taken at once unless the heads already
+  // take much: then the text is read once more, for the length of the result first.
+  const auto roomy = [&text](const HeadSet& heads) { return heads.Bytes() * 4 < text.size(); };
   std::string masked;
-  masked.reserve(text.size());
-  size_t shown = 0;  // What comes before is in `masked`.
-  for (const auto& [begin, end] : hidden) {
-    // Parts that meet or overlap are hidden as one.
-    if (masked.empty() || begin > shown) {
-      masked.append(text.substr(shown, begin - shown)).append("***");
+  const bool writing = roomy(heads);
+  if (writing) masked.reserve(text.size());
+
+  // One reading hides what the known heads tell and learns the heads of the text's own values.
+  Learner learner(text, &heads);
+  Hider hider(text, heads, writing ? &masked : nullptr);
+  bool hiding = true;  // Until the rest is hidden, or a head of the text's own is learned.
+  Scan(text, heads.FirstPairs(), [&](size_t start, size_t after, const Window& window) {
+    if (!heads.MayBegin(window)) return true;
+    if (window == kKeyWindow) learner.Key(after);
+    if (!hiding) return true;
+    if (learner.Empty()) {
+      hiding = hider.Found(start, after, window);
+    } else {
+      std::string().swap(masked);
+      hiding = false;
     }
-    shown = std::max(shown, end);
+    return true;
+  });
+
+  if (const Heads& named = learner.Learned(); !named.empty()) {
+    // A copy of one of them may come before its key: the text is read again.
+    heads.Add(named);
+    heads.Seal();
+    masked.reserve(roomy(heads) ? text.size() : HideAll(text, heads, nullptr));
+  } else {
+    const size_t length = hider.Finish();
+    if (writing) return masked;
+    masked.reserve(length);
   }
-  masked.append(text.substr(shown));
+  HideAll(text, heads, &masked);
   return masked;
 }
 
 void RememberTicket(std::string_view ticket) {
-  const std::string head(ticket.substr(0, kHeadLength));
+  const std::string_view head = ticket.substr(0, kHeadLength);
   if (!IsHead(head)) return;
-  Words& remembered = platform::Immortal<KnownTickets>().remembered;
-  std::erase(remembered, head);
-  remembered.insert(remembered.begin(), head);
+  Heads& remembered = platform::Immortal<KnownTickets>().remembered;
+  const Head packed = HeadOf(WindowOf(head));
+  std::erase_if(remembered, [&packed](const Head& head) { return Same(head, packed); });
+  remembered.push_front(packed);
   if (remembered.size() > kRemembered) remembered.pop_back();
 }
 
 TicketScope::TicketScope(std::string_view message) {
-  Words named;
-  Hidden(message, {std::string(kTicketKey)}, &named);
-  added_ = named.size();
-  Words& scoped = platform::Immortal<KnownTickets>().scoped;
-  scoped.insert(scoped.end(), named.begin(), named.end());
+  Learner learner(message, nullptr);
+  static const Pairs keyPairs = Pairs().set(PairOf(kTicketKey[0], kTicketKey[1]));
+  Scan(message, keyPairs, [&learner](size_t, size_t after, const Window& window) {
+    if (window == kKeyWindow) learner.Key(after);
+    return true;
+  });
+  platform::Immortal<KnownTickets>().scoped.push_back(std::move(learner.Learned()));
 }
 
-TicketScope::~TicketScope() {
-  Words& scoped = platform::Immortal<KnownTickets>().scoped;
-  scoped.resize(scoped.size() - added_);
-}
+TicketScope::~TicketScope() { platform::Immortal<KnownTickets>().scoped.pop_back(); }
 
 }  // namespace ZR

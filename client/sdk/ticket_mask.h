@@ -13,10 +13,11 @@ inline constexpr std::string_view kTicketKey = "rvsdk_ticket";
 /// the publisher's SDK goes through this on its way to the console or into an exception.
 ///
 /// The text need not be JSON, and may be escaped any number of times. A ticket is a value that
-/// follows `kTicketKey`; where its end is in doubt, the rest of the text goes with it. Such values
-/// (up to sixteen of them), and the tickets known, are also recognised without their key anywhere
-/// in the text, by their first characters. The time is linear in the text, and the memory a small
-/// multiple of it. Main thread only.
+/// follows `kTicketKey`; where its end is in doubt, the rest of the text goes with it. Such values,
+/// however many, and the tickets known, are also recognised without their key anywhere in the text,
+/// by their first characters; a null or empty value hides nothing. The time is linear in the text,
+/// by a factor that no text can raise, and the memory, the result's included, under twice the
+/// text's size. Main thread only.
 std::string MaskTickets(std::string_view text);
 
 /// Has `MaskTickets` recognise `ticket` anywhere while it is one of the four latest. The dispatcher
@@ -32,9 +33,6 @@ class TicketScope {
   ~TicketScope();
   TicketScope(const TicketScope&) = delete;
   TicketScope& operator=(const TicketScope&) = delete;
-
- private:
-  size_t added_ = 0;
 };
 
 }  // namespace ZR

@@ -23,6 +23,7 @@ TEST(TicketMask, HidesTheValueAndLeavesTheRest) {
       {R"({"rvsdk_ticket":{"a":"X","b":"X"}})", R"({"rvsdk_ticket":***)"},
       {"{'rvsdk_ticket': 'XX'}", "{'rvsdk_ticket': '***"},
       {"/help?rvsdk_ticket=XX&a=1", "/help?rvsdk_ticket=***"},
+      {"{\"rvsdk_ticket\": 票据}", "{\"rvsdk_ticket\": ***"},
   };
   for (const auto& [text, masked] : cases) EXPECT_EQ(MaskTickets(text), masked);
 
@@ -61,9 +62,36 @@ TEST(TicketMask, RecognisesARememberedTicketWithoutItsKey) {
             "*** at ?t=***&a, ***");
 }
 
+// Every place is tried for the key, also one inside a copy, or inside the first characters of one.
 TEST(TicketMask, HidesTheValueOfAKeyWithinACopy) {
   RememberTicket("abcd/fghijklmnop==");
-  EXPECT_EQ(MaskTickets(R"(abcd/fghijklrvsdk_ticket":"XX","a":1})"), R"(***":"***","a":1})");
+  RememberTicket("QWxhZGRpbjprb3Blbg==");
+  const std::pair<std::string, std::string> cases[] = {
+      {R"(abcd/fghijklrvsdk_ticket":"XX","a":1})", R"(***":"***","a":1})"},
+      {R"(QWxhZGRpbjprvsdk_ticket":"c2VjcmV0LXRpY2tldA==","a":1})", R"(***":"***","a":1})"},
+      {R"(abcd/fghijkl-QWxhZGRpbjprvsdk_ticket":"XX"})", R"(***":"***"})"},
+      {R"(abcd/fghijklQWxhZGRpbjprvsdk_ticket":"XX"})", R"(***":"***"})"},
+  };
+  for (const auto& [text, masked] : cases) EXPECT_EQ(MaskTickets(text), masked);
+}
+
+// However many values of the key a text holds, each is recognised in the whole of it, and nulls
+// and empty values take nothing from the others.
+TEST(TicketMask, RecognisesEveryValueOfTheKeyThroughoutItsText) {
+  std::string empty;
+  for (int i = 0; i < 20; ++i) empty += R"({"rvsdk_ticket":null},{"rvsdk_ticket":""},)";
+  EXPECT_EQ(MaskTickets("c2VjcmV0LXRp " + empty +
+                        R"({"rvsdk_ticket":"c2VjcmV0LXRpY2tldA=="} c2VjcmV0LXRpY2tldA==)"),
+            "*** " + empty + R"({"rvsdk_ticket":"***"} ***)");
+
+  std::string text;
+  std::string masked;
+  for (int i = 0; i < 100; ++i) {
+    const std::string ticket = "dGlja2V0" + std::to_string(1000 + i) + "MTEx";
+    text = ticket + " " + text + R"({"rvsdk_ticket":")" + ticket + R"("},)";
+    masked = "*** " + masked + R"({"rvsdk_ticket":"***"},)";
+  }
+  EXPECT_EQ(MaskTickets(text), masked);
 }
 
 // The text still shows the start of a ticket, or of its key, that an escape before it seems to
