@@ -225,7 +225,7 @@ class HeadSet {
     pairs_.reset().set(kKeyWindow.high >> 48);
     size_t count = 0;
     for (const Heads* heads : lists_) count += heads->size();
-    // At most a bit in sixteen lets a window through for nothing.
+    // Two bits for each head, of sixteen, let about a window in seventy through for nothing.
     shift_ = 58;
     while (shift_ > 8 && (size_t{1} << (64 - shift_)) < count * 16) --shift_;
     filter_.assign((size_t{1} << (64 - shift_)) / 64, 0);
@@ -234,8 +234,9 @@ class HeadSet {
     uint64_t index = 0;
     for (const Heads* heads : lists_) {
       for (const Head& head : *heads) {
-        const uint64_t bit = FilterBit(head);
-        filter_[bit / 64] |= uint64_t{1} << bit % 64;
+        for (const uint64_t bit : {FilterBit(head, 0), FilterBit(head, 4)}) {
+          filter_[bit / 64] |= uint64_t{1} << bit % 64;
+        }
         pairs_.set(head[0] >> 16);
         const uint64_t print = Print(head);
         size_t slot = FirstSlot(print);
@@ -260,13 +261,12 @@ class HeadSet {
   bool Has(const Window& window) const {
     if (lists_.empty()) return false;
     const Head head = HeadOf(window);
-    const uint64_t bit = FilterBit(head);
-    return (filter_[bit / 64] >> bit % 64 & 1) && InTable(head);
+    return Filtered(FilterBit(head, 0)) && Filtered(FilterBit(head, 4)) && InTable(head);
   }
 
  private:
   struct Seeds {
-    std::array<uint64_t, 4> odd;
+    std::array<uint64_t, 6> odd;
   };
 
   static const Seeds& TheSeeds() {
@@ -284,7 +284,8 @@ class HeadSet {
            uint64_t{head[2]} * seeds_.odd[first + 1];
   }
 
-  uint64_t FilterBit(const Head& head) const { return Mix(head, 0) >> shift_; }
+  uint64_t FilterBit(const Head& head, size_t first) const { return Mix(head, first) >> shift_; }
+  bool Filtered(uint64_t bit) const { return filter_[bit / 64] >> bit % 64 & 1; }
 
   // The high bits of a mix, which all of the head's characters stir.
   uint64_t Print(const Head& head) const { return Mix(head, 2) >> 32; }
@@ -366,6 +367,30 @@ void Scan(std::string_view text, const Pairs& pairs, Visit visit) {
       const size_t plain = stop - begin;
       // A character that stands for itself is read alike from its escape.
       if (plain == 1 && stop == bytes.size() && Plain(text[begin]) == character.c) break;
+      // The character that a reader from the last of these bytes takes second, if any.
+      std::optional<char> second;
+      if (stop < bytes.size()) {
+        second = character.c;
+      } else if (whole) {
+        second = static_cast<char>(whole->high >> 48);
+      } else if (n + 1 < count) {
+        second = nth(n + 1).c;
+      }
+      // Most places inside an escape begin nothing, as their first two characters tell.
+      bool mayBegin = false;
+      for (size_t offset = 0; offset < plain && !mayBegin; ++offset) {
+        const char first = Plain(text[begin + offset]);
+        if (offset + 1 < plain) {
+          mayBegin = pairs[PairOf(first, Plain(text[begin + offset + 1]))];
+        } else if (second) {
+          mayBegin = pairs[PairOf(first, *second)];
+        }
+      }
+      if (!mayBegin) {
+        if (stop == bytes.size()) break;
+        begin = stop;
+        continue;
+      }
       if (whole && stop == bytes.size() && plain < kHeadLength) {
         // The last bytes of an escape, and then the characters after it: each reading is the one
         // after it with one character more in front.
