@@ -213,16 +213,24 @@ size_t PairOf(char first, char second) {
 
 // Heads in lists of their own, with a filter that answers most questions in one look and a table
 // that answers the rest in a few. Their hashes are seeded anew in each process, so that no text
-// can be made to pass the filter everywhere or to crowd the table. The lists must outlive it.
+// can be made to pass the filter everywhere or to crowd the table. The lists, and the set under it
+// whose heads it also has, must outlive it.
 class HeadSet {
  public:
+  explicit HeadSet(const HeadSet* under = nullptr) : under_(under) {}
+
   void Add(const Heads& heads) {
     if (!heads.empty()) lists_.push_back(&heads);
   }
 
-  /// Makes the filters and the table for what has been added. Call before `Has`.
+  /// Makes the filters and the table for what has been added, after the set under it is sealed.
+  /// Call before `Has`.
   void Seal() {
-    pairs_.reset().set(kKeyWindow.high >> 48);
+    if (under_) {
+      pairs_ = under_->pairs_;
+    } else {
+      pairs_.reset().set(kKeyWindow.high >> 48);
+    }
     size_t count = 0;
     for (const Heads* heads : lists_) count += heads->size();
     // Two bits for each head, of sixteen, let about a window in seventy through for nothing.
@@ -251,14 +259,16 @@ class HeadSet {
   bool MayBegin(const Window& window) const { return pairs_[window.high >> 48]; }
   const Pairs& FirstPairs() const { return pairs_; }
 
-  /// About what the heads and the set take.
+  /// About what the heads and the set take, with the set under it.
   size_t Bytes() const {
-    size_t bytes = (filter_.size() + slots_.size()) * sizeof(uint64_t);
+    size_t bytes =
+        (filter_.size() + slots_.size()) * sizeof(uint64_t) + (under_ ? under_->Bytes() : 0);
     for (const Heads* heads : lists_) bytes += heads->size() * sizeof(Head);
     return bytes;
   }
 
   bool Has(const Window& window) const {
+    if (under_ && under_->Has(window)) return true;
     if (lists_.empty()) return false;
     const Head head = HeadOf(window);
     return Filtered(FilterBit(head, 0)) && Filtered(FilterBit(head, 4)) && InTable(head);
@@ -312,6 +322,7 @@ class HeadSet {
   }
 
   const Seeds& seeds_ = TheSeeds();
+  const HeadSet* under_;
   std::vector<const Heads*> lists_;
   Pairs pairs_;
   std::vector<uint64_t> filter_;
@@ -539,8 +550,11 @@ class Learner {
 
  private:
   void Sort() {
-    std::ranges::sort(heads_, Before);
-    heads_.erase(std::unique(heads_.begin(), heads_.end(), Same), heads_.end());
+    // In lambdas, which the sort can take in, unlike the functions themselves.
+    std::ranges::sort(heads_, [](const Head& a, const Head& b) { return Before(a, b); });
+    heads_.erase(std::unique(heads_.begin(), heads_.end(),
+                             [](const Head& a, const Head& b) { return Same(a, b); }),
+                 heads_.end());
     distinct_ = heads_.size();
   }
 
@@ -624,19 +638,28 @@ size_t HideAll(std::string_view text, const HeadSet& heads, std::string* masked)
 }
 
 // The tickets remembered, the latest first, and the heads of the messages being handled, a list
-// for each.
+// for each. The set of them all is sealed once for the lines that a message's handling shows, and
+// made anew when they change.
 struct KnownTickets {
   Heads remembered;
   std::vector<Heads> scoped;
+  std::optional<HeadSet> sealed;
+
+  const HeadSet& Sealed() {
+    if (!sealed) {
+      sealed.emplace();
+      sealed->Add(remembered);
+      for (const Heads& heads : scoped) sealed->Add(heads);
+      sealed->Seal();
+    }
+    return *sealed;
+  }
 };
 
 }  // namespace
 
 std::string MaskTickets(std::string_view text) {
-  const KnownTickets& known = platform::Immortal<KnownTickets>();
-  HeadSet heads;
-  heads.Add(known.remembered);
-  for (const Heads& scoped : known.scoped) heads.Add(scoped);
+  HeadSet heads(&platform::Immortal<KnownTickets>().Sealed());
   heads.Seal();
 
   // The result may need all of the text's room, which is taken at once unless the heads already
@@ -680,7 +703,9 @@ std::string MaskTickets(std::string_view text) {
 void RememberTicket(std::string_view ticket) {
   const std::string_view head = ticket.substr(0, kHeadLength);
   if (!IsHead(head)) return;
-  Heads& remembered = platform::Immortal<KnownTickets>().remembered;
+  KnownTickets& known = platform::Immortal<KnownTickets>();
+  known.sealed.reset();
+  Heads& remembered = known.remembered;
   const Head packed = HeadOf(WindowOf(head));
   std::erase_if(remembered, [&packed](const Head& head) { return Same(head, packed); });
   remembered.push_front(packed);
@@ -694,9 +719,15 @@ TicketScope::TicketScope(std::string_view message) {
     if (window == kKeyWindow) learner.Key(after);
     return true;
   });
-  platform::Immortal<KnownTickets>().scoped.push_back(std::move(learner.Learned()));
+  KnownTickets& known = platform::Immortal<KnownTickets>();
+  known.sealed.reset();
+  known.scoped.push_back(std::move(learner.Learned()));
 }
 
-TicketScope::~TicketScope() { platform::Immortal<KnownTickets>().scoped.pop_back(); }
+TicketScope::~TicketScope() {
+  KnownTickets& known = platform::Immortal<KnownTickets>();
+  known.sealed.reset();
+  known.scoped.pop_back();
+}
 
 }  // namespace ZR
