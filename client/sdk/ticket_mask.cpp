@@ -566,11 +566,12 @@ class Learner {
 
 // Writes `text` into `masked` with "***" for the values of the key and for the copies of `heads`,
 // which it is shown in order of where they begin. Without `masked`, it only counts what it would
-// write.
+// write; so it does from where `masked`, if `bounded`, would outgrow the room reserved in it, which
+// it then frees.
 class Hider {
  public:
-  Hider(std::string_view text, const HeadSet& heads, std::string* masked)
-      : text_(text), heads_(heads), masked_(masked) {
+  Hider(std::string_view text, const HeadSet& heads, std::string* masked, bool bounded = false)
+      : text_(text), heads_(heads), masked_(masked), bounded_(bounded) {
     if (masked_) masked_->clear();
   }
 
@@ -601,6 +602,9 @@ class Hider {
     return length_;
   }
 
+  /// Whether `masked` holds all that was written.
+  bool Written() const { return masked_ != nullptr; }
+
  private:
   void Hide(const Range& range) {
     // Parts that meet or overlap are hidden as one.
@@ -614,6 +618,10 @@ class Hider {
   }
 
   void Write(std::string_view part) {
+    if (masked_ && bounded_ && part.size() > masked_->capacity() - masked_->size()) {
+      std::string().swap(*masked_);
+      masked_ = nullptr;
+    }
     if (masked_) masked_->append(part);
     length_ += part.size();
   }
@@ -621,6 +629,7 @@ class Hider {
   std::string_view text_;
   const HeadSet& heads_;
   std::string* masked_;
+  bool bounded_;
   size_t length_ = 0;
   size_t shown_ = 0;  // What comes before is written.
   Range last_;
@@ -663,15 +672,16 @@ std::string MaskTickets(std::string_view text) {
   heads.Seal();
 
   // The result may need all of the text's room, which is taken at once unless the heads already
-  // take much: then the text is read once more, for the length of the result first.
+  // take much: then it has what they leave of one and a half times the text's, and where it needs
+  // more the text is read once more, for the length of the result first.
   const auto roomy = [&text](const HeadSet& heads) { return heads.Bytes() * 4 < text.size(); };
+  const size_t most = text.size() + text.size() / 2;
   std::string masked;
-  const bool writing = roomy(heads);
-  if (writing) masked.reserve(text.size());
+  masked.reserve(std::min(text.size(), most - std::min(most, heads.Bytes())));
 
   // One reading hides what the known heads tell and learns the heads of the text's own values.
   Learner learner(text, &heads);
-  Hider hider(text, heads, writing ? &masked : nullptr);
+  Hider hider(text, heads, &masked, true);
   bool hiding = true;  // Until the rest is hidden, or a head of the text's own is learned.
   Scan(text, heads.FirstPairs(), [&](size_t start, size_t after, const Window& window) {
     if (!heads.MayBegin(window)) return true;
@@ -693,7 +703,7 @@ std::string MaskTickets(std::string_view text) {
     masked.reserve(roomy(heads) ? text.size() : HideAll(text, heads, nullptr));
   } else {
     const size_t length = hider.Finish();
-    if (writing) return masked;
+    if (hider.Written()) return masked;
     masked.reserve(length);
   }
   HideAll(text, heads, &masked);
