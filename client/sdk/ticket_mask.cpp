@@ -267,6 +267,17 @@ class HeadSet {
     return bytes;
   }
 
+  /// Starts to fetch what `Has(window)` looks at.
+  void Prefetch(const Window& window) const {
+    if (under_) under_->Prefetch(window);
+    if (lists_.empty()) return;
+    const Head head = HeadOf(window);
+    for (const uint64_t bit : {FilterBit(head, 0), FilterBit(head, 4)}) {
+      __builtin_prefetch(&filter_[bit / 64]);
+    }
+    __builtin_prefetch(&slots_[FirstSlot(Print(head))]);
+  }
+
   bool Has(const Window& window) const {
     if (under_ && under_->Has(window)) return true;
     if (lists_.empty()) return false;
@@ -517,6 +528,10 @@ class Learner {
 
   /// Learns from the key that ends at `after`. Empty values and nulls teach nothing.
   void Key(size_t after) {
+    // Plain bytes at once, as the reader would take them.
+    while (after < text_.size() && text_[after] != '\\' && kLeadIn.Has(Plain(text_[after]))) {
+      ++after;
+    }
     Reader value{text_, after};
     value.SkipWhile(kLeadIn);
     Window window;
@@ -535,23 +550,42 @@ class Learner {
         window.Push(c);
       }
     }
-    if (known_ && known_->Has(window)) return;
-    heads_.push_back(HeadOf(window));
-    // Many keys may share a value: only those that differ take room for long.
-    if (heads_.size() >= 2 * distinct_ + 64) Sort();
+    if (!known_) return Add(window);
+    // Whether the known heads have it is asked a few keys later, so that the answers of several
+    // are fetched from memory at once.
+    if (asked_ - answered_ == pending_.size()) Answer();
+    known_->Prefetch(window);
+    pending_[asked_++ % pending_.size()] = window;
   }
 
+  /// Whether no head has been learned yet; one may still be on its way.
   bool Empty() const { return heads_.empty(); }
 
   Heads& Learned() {
+    while (answered_ < asked_) Answer();
     Sort();
     return heads_;
   }
 
  private:
+  void Answer() {
+    const Window& window = pending_[answered_++ % pending_.size()];
+    if (!known_->Has(window)) Add(window);
+  }
+
+  void Add(const Window& window) {
+    heads_.push_back(HeadOf(window));
+    // Many keys may share a value: only those that differ take room for long.
+    if (heads_.size() >= 2 * distinct_ + 64) Sort();
+  }
+
   void Sort() {
-    // In lambdas, which the sort can take in, unlike the functions themselves.
-    std::ranges::sort(heads_, [](const Head& a, const Head& b) { return Before(a, b); });
+    // In lambdas, which the sort can take in, unlike the functions themselves. Those before
+    // `distinct_` are in order already.
+    const auto before = [](const Head& a, const Head& b) { return Before(a, b); };
+    const auto added = heads_.begin() + static_cast<ptrdiff_t>(distinct_);
+    std::sort(added, heads_.end(), before);
+    std::inplace_merge(heads_.begin(), added, heads_.end(), before);
     heads_.erase(std::unique(heads_.begin(), heads_.end(),
                              [](const Head& a, const Head& b) { return Same(a, b); }),
                  heads_.end());
@@ -562,6 +596,9 @@ class Learner {
   const HeadSet* known_;
   Heads heads_;
   size_t distinct_ = 0;
+  std::array<Window, 8> pending_;
+  size_t asked_ = 0;
+  size_t answered_ = 0;
 };
 
 // Writes `text` into `masked` with "***" for the values of the key and for the copies of `heads`,
