@@ -43,6 +43,8 @@ constexpr Characters kLeadIn(" \n\"':=");
 constexpr Characters kDelimiters(" \"',&;)]}");
 // What a reader never gives as itself, or gives for more than one spelling.
 constexpr Characters kSpelledOtherwise("\n\r\t\\");
+// What no head holds as it is written.
+constexpr Characters kInNoHead(" \"',&;)]}\n\r\t\\");
 // What after a backslash may stand for another character.
 constexpr Characters kEscaping("\\nrtu");
 // What after a backslash stands for a line break.
@@ -536,13 +538,13 @@ class Learner {
     value.SkipWhile(kLeadIn);
     Window window;
     const std::string_view bytes = text_.substr(value.at, kHeadLength);
-    if (bytes.size() == kHeadLength && bytes.find('\\') == bytes.npos) {
-      // Without an escape, as the commonest are.
-      for (const char c : bytes) {
-        if (kDelimiters.Has(c) || kSpelledOtherwise.Has(c)) return;
-        window.Push(c);
-      }
-    } else {
+    // Without an escape or an end, as the commonest are.
+    size_t plain = 0;
+    if (bytes.size() == kHeadLength) {
+      while (plain < kHeadLength && !kInNoHead.Has(bytes[plain])) window.Push(bytes[plain++]);
+    }
+    if (plain < kHeadLength) {
+      window = Window();
       for (size_t taken = 0; taken < kHeadLength; ++taken) {
         // A reader at the end takes a backslash, which no head has.
         const char c = value.Take();
