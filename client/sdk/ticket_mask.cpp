@@ -213,6 +213,12 @@ size_t PairOf(char first, char second) {
   return size_t{static_cast<uint8_t>(first)} << 8 | static_cast<uint8_t>(second);
 }
 
+// The first two characters of the key.
+const Pairs& KeyPairs() {
+  static const Pairs pairs = Pairs().set(PairOf(kTicketKey[0], kTicketKey[1]));
+  return pairs;
+}
+
 // Heads in lists of their own, with a filter that answers most questions in one look and a table
 // that answers the rest in a few. Their hashes are seeded anew in each process, so that no text
 // can be made to pass the filter everywhere or to crowd the table. The lists, and the set under it
@@ -348,7 +354,8 @@ class HeadSet {
 
 // Calls `visit(start, after, window)` for each place in `text` from which a reader takes twelve
 // characters that begin with one of `pairs`, in order, with `after` where the reader then stands;
-// it may call it for other places too. Stops when `visit` answers false.
+// it may call it for other places too. Stops when `visit` answers false. `visit` may take pairs
+// out of `pairs`: the places after are told by those that remain.
 //
 // A reader from the start takes one character after another: these are the text's characters,
 // each with the bytes it was read from. A reader that begins inside the bytes of an escape sees
@@ -722,7 +729,9 @@ std::string MaskTickets(std::string_view text) {
   Learner learner(text, &heads);
   Hider hider(text, heads, &masked, true);
   bool hiding = true;  // Until the rest is hidden, or a head of the text's own is learned.
-  Scan(text, heads.FirstPairs(), [&](size_t start, size_t after, const Window& window) {
+  // Then only the key is looked for.
+  Pairs lookedFor = heads.FirstPairs();
+  Scan(text, lookedFor, [&](size_t start, size_t after, const Window& window) {
     if (!heads.MayBegin(window)) return true;
     if (window == kKeyWindow) learner.Key(after);
     if (!hiding) return true;
@@ -732,6 +741,7 @@ std::string MaskTickets(std::string_view text) {
       std::string().swap(masked);
       hiding = false;
     }
+    if (!hiding) lookedFor = KeyPairs();
     return true;
   });
 
@@ -763,8 +773,7 @@ void RememberTicket(std::string_view ticket) {
 
 TicketScope::TicketScope(std::string_view message) {
   Learner learner(message, nullptr);
-  static const Pairs keyPairs = Pairs().set(PairOf(kTicketKey[0], kTicketKey[1]));
-  Scan(message, keyPairs, [&learner](size_t, size_t after, const Window& window) {
+  Scan(message, KeyPairs(), [&learner](size_t, size_t after, const Window& window) {
     if (window == kKeyWindow) learner.Key(after);
     return true;
   });
