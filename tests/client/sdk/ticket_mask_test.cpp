@@ -94,6 +94,25 @@ TEST(TicketMask, RecognisesEveryValueOfTheKeyThroughoutItsText) {
   EXPECT_EQ(MaskTickets(text), masked);
 }
 
+// What a scope or a login makes known counts for the next line already, and a scope's tickets only
+// while it lives.
+TEST(TicketMask, KnowsTicketsFromTheMomentTheyAreToldAndForgetsAScopeThatEnds) {
+  const std::string copy = "at c2NvcGVkLXRpY2tldA==";
+  {
+    const TicketScope scope(R"({"rvsdk_ticket":"c2NvcGVkLXRpY2tldA=="})");
+    EXPECT_EQ(MaskTickets(copy), "at ***");
+    EXPECT_EQ(MaskTickets("at bmV3bHktcmVtZW1iZXJlZA"), "at bmV3bHktcmVtZW1iZXJlZA");
+    RememberTicket("bmV3bHktcmVtZW1iZXJlZA");
+    EXPECT_EQ(MaskTickets("at bmV3bHktcmVtZW1iZXJlZA"), "at ***");
+    {
+      const TicketScope inner(R"({"rvsdk_ticket":"aW5uZXItdGlja2V0"})");
+      EXPECT_EQ(MaskTickets("aW5uZXItdGlja2V0 c2NvcGVkLXRpY2tldA=="), "*** ***");
+    }
+    EXPECT_EQ(MaskTickets("aW5uZXItdGlja2V0 " + copy), "aW5uZXItdGlja2V0 at ***");
+  }
+  EXPECT_EQ(MaskTickets(copy), copy);
+}
+
 // The text still shows the start of a ticket, or of its key, that an escape before it seems to
 // take.
 TEST(TicketMask, SeesWhatAnEscapeSeemsToTake) {
