@@ -125,6 +125,12 @@ BENCHMARK_CAPTURE(MaskHostileAnswer, escaped_line_breaks, [](int) {
 BENCHMARK_CAPTURE(MaskHostileAnswer, escaped_codes, [](int i) {
   return fmt::format("\\u{:04x}", 'A' + i % 26);
 })->Unit(benchmark::kMicrosecond);
+// The same, with each value's own characters written as escapes of their codes.
+BENCHMARK_CAPTURE(MaskHostileAnswer, unended_distinct_escaped_keys, [](int i) {
+  std::string escaped;
+  for (const char c : Name(i)) escaped += fmt::format("\\u{:04x}", c);
+  return escaped + "rvsdk_ticket=";
+})->Unit(benchmark::kMicrosecond);
 // Copies of many tickets, each of them different, and then the keys that name them.
 BENCHMARK_CAPTURE(MaskHostileAnswer, copies_of_many_tickets, [](int i) {
   constexpr int kCopies = 120'000;

@@ -79,6 +79,15 @@ std::optional<uint8_t> Code(std::string_view digits) {
   return static_cast<uint8_t>(code);
 }
 
+// What the Unicode escape at `at` stands for, if it is a character that it stands for alone: one
+// that is no backslash, which would escape what follows.
+std::optional<char> CodeAt(std::string_view text, size_t at) {
+  if (text.size() - at < 6 || text[at + 1] != 'u') return std::nullopt;
+  const auto code = Code(text.substr(at + 2, 4));
+  if (!code || *code == '\\') return std::nullopt;
+  return static_cast<char>(*code);
+}
+
 // Reads a text one character at a time from `at`, seeing through any number of layers of JSON
 // escapes. Copies are cheap, so a reader can look ahead and be dropped.
 struct Reader {
@@ -508,6 +517,10 @@ void Scan(std::string_view text, const Pairs& pairs, Visit visit) {
       character.c = '\n';
       character.seenOtherwise = true;
       at += 2;
+    } else if (const auto code = CodeAt(text, at)) {
+      character.c = Plain(*code);
+      character.seenOtherwise = true;
+      at += 6;
     } else {
       Reader reader{text, at};
       character.c = reader.Take();
@@ -718,10 +731,10 @@ std::string MaskTickets(std::string_view text) {
   heads.Seal();
 
   // The result may need all of the text's room, which is taken at once unless the heads already
-  // take much: then it has what they leave of one and a half times the text's, and where it needs
+  // take much: then it has what they leave of a quarter more than the text's, and where it needs
   // more the text is read once more, for the length of the result first.
   const auto roomy = [&text](const HeadSet& heads) { return heads.Bytes() * 4 < text.size(); };
-  const size_t most = text.size() + text.size() / 2;
+  const size_t most = text.size() + text.size() / 4;
   std::string masked;
   masked.reserve(std::min(text.size(), most - std::min(most, heads.Bytes())));
 
