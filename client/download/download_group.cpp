@@ -59,22 +59,21 @@ void DownloadGroup::ResetRetryPause() {
   m_fRetryTime = 0;
 }
 
-bool DownloadGroup::Lacks(const std::string& fileName) const {
-  return std::any_of(Entities.begin(), Entities.end(), [&](const DownloadEntity& entity) {
-    return entity.Status != Success && entity.FileName == fileName;
-  });
-}
-
 size_t DownloadGroup::FirstUnfinished() {
   size_t& index = m_nFirstUnfinished;
-  while (index < Entities.size() && Entities[index].Status == Success) ++index;
+  while (index < Entities.size() && Look(index).Status == Success) ++index;
   return index;
 }
 
 size_t DownloadGroup::FirstPending() {
   size_t& index = m_nFirstPending;
-  while (index < Entities.size() && Entities[index].Status != Pending) ++index;
+  while (index < Entities.size() && Look(index).Status != Pending) ++index;
   return index;
+}
+
+DownloadEntity& DownloadGroup::Look(size_t index) {
+  ++m_nEntityLooks;
+  return Entities[index];
 }
 
 }  // namespace QVLib

@@ -76,6 +76,10 @@ class DownloadGroup {
   /// The passes that ended with a file missing.
   int32_t FailureCounter = 0;
 
+  /// How many times the downloader has looked at one of its entities in a search: the measure of
+  /// the scheduler's work that tests and benches weigh, since no machine's speed changes it.
+  uint64_t EntityLooks() const { return m_nEntityLooks; }
+
  private:
   friend class ExtraResourceDownloader;
 
@@ -102,15 +106,20 @@ class DownloadGroup {
   /// Whether a pass has failed since it last stored or found a file.
   bool HasFailedSinceProgress() const { return m_nRetryPauseDoublings > 0; }
 
-  /// Whether one of its entities of that name is not `Success`.
-  bool Lacks(const std::string& fileName) const;
+  /// The entity at that index, counted as a look.
+  DownloadEntity& Look(size_t index);
 
   bool m_bInStatusTransition = false;
   EDownloadStatus m_NextTransitionStatus = EDownloadStatus::Pending;
 
+  // The names under which the downloader lists it as waiting for a file.
+  std::vector<std::string> m_WaitedForNames;
+
   // The two searches go on where they ended: a group may be restarted once for each of its files.
   size_t m_nFirstUnfinished = 0;
   size_t m_nFirstPending = 0;
+
+  uint64_t m_nEntityLooks = 0;
 
   int32_t m_nRetryPauseDoublings = 0;
   // Of the unscaled clock.

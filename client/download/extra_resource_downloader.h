@@ -172,6 +172,9 @@ class ExtraResourceDownloader : public QVSingleton<ExtraResourceDownloader> {
   void FinishDownloadGroup(const Group& group);
   /// The file is here now, for every group that lacks it.
   void OnFilePresent(const Group& group, DownloadEntity& entity, int64_t size);
+  /// After a failed pass, under each name that it lacks.
+  void ListAsWaiting(const Group& group);
+  void EndRetryPause(DownloadGroup& group);
   void FailMissingEntities(DownloadGroup& group);
   void AbortCurrentGroup();
 
@@ -182,9 +185,10 @@ class ExtraResourceDownloader : public QVSingleton<ExtraResourceDownloader> {
   // Nothing before the first `Initialize`.
   std::optional<ServerAddressGroup> m_ServerAddresses;
   Group m_CurrentGroup;
-  // The groups whose last pass failed and that have stored nothing since, of all lists: few, where
-  // the lists may hold thousands.
-  std::vector<Group> m_RetryingGroups;
+  // The files that groups wait for: under each name, the groups whose last pass failed for want of
+  // it and that have stored nothing since. A file that arrives finds
+  // them at once, however many files and groups there are.
+  std::unordered_map<std::string, std::vector<Group>> m_GroupsWaitingFor;
   bool m_bInitialized = false;
   // Tells whoever has called back that the groups were dropped meanwhile.
   unsigned m_nResets = 0;

@@ -226,24 +226,49 @@ void ExtraResourceDownloader::FinishDownloadGroup(const Group& shared) {
   }
   ++group.FailureCounter;
   group.Status = Failure;
-  if (!group.HasFailedSinceProgress()) m_RetryingGroups.push_back(shared);
+  if (!group.HasFailedSinceProgress()) ListAsWaiting(shared);
   group.PauseBeforeRetry();
+}
+
+// Until it stores or finds a file, what it lacks can only shrink, and whatever shrinks it ends the
+// listing: so it is listed once, at its first failed pass.
+void ExtraResourceDownloader::ListAsWaiting(const Group& group) {
+  for (size_t index = 0; index < group->Entities.size(); ++index) {
+    const DownloadEntity& entity = group->Look(index);
+    if (entity.Status == Success) continue;
+    std::string name = entity.FileName;
+    auto& waiting = m_GroupsWaitingFor[name];
+    // A name listed twice.
+    if (!waiting.empty() && waiting.back() == group) continue;
+    waiting.push_back(group);
+    group->m_WaitedForNames.push_back(std::move(name));
+  }
+}
+
+void ExtraResourceDownloader::EndRetryPause(DownloadGroup& group) {
+  group.ResetRetryPause();
+  for (const std::string& name : std::exchange(group.m_WaitedForNames, {})) {
+    const auto found = m_GroupsWaitingFor.find(name);
+    if (found == m_GroupsWaitingFor.end()) continue;
+    std::erase_if(found->second, [&](const Group& other) { return other.get() == &group; });
+    if (found->second.empty()) m_GroupsWaitingFor.erase(found);
+  }
 }
 
 // A group that waits out its pause for want of the file need wait no longer.
 void ExtraResourceDownloader::OnFilePresent(const Group& group, DownloadEntity& entity,
                                             int64_t size) {
   Succeed(entity, size);
-  group->ResetRetryPause();
-  std::erase_if(m_RetryingGroups, [&](const Group& other) {
-    if (other->Lacks(entity.FileName)) other->ResetRetryPause();
-    return !other->HasFailedSinceProgress();
-  });
+  EndRetryPause(*group);
+  auto waiting = m_GroupsWaitingFor.extract(entity.FileName);
+  if (waiting.empty()) return;
+  for (const Group& other : waiting.mapped()) EndRetryPause(*other);
 }
 
 // A group may take long, and storage may be cleaned meanwhile.
 void ExtraResourceDownloader::FailMissingEntities(DownloadGroup& group) {
-  for (DownloadEntity& entity : group.Entities) {
+  for (size_t index = 0; index < group.Entities.size(); ++index) {
+    DownloadEntity& entity = group.Look(index);
     if (IsFileExists(entity)) continue;
     entity.Status = Failure;
     group.m_nFirstUnfinished = 0;

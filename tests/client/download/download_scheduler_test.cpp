@@ -141,6 +141,62 @@ TEST_F(DownloadScheduler, AFileThatAnotherGroupStoresEndsThePauseOfEveryGroupTha
   EXPECT_EQ(primary.Paths().size(), asked + 1);
 }
 
+// The work is counted in entities looked at, which no machine's speed changes; the bench gives the
+// time.
+TEST_F(DownloadScheduler, APassOverPresentFilesCostsNoMoreWhileAGroupOfAsManyWaits) {
+  constexpr int kFiles = 5'000;
+  std::vector<std::string> present;
+  for (int i = 0; i < kFiles; ++i) present.push_back(fmt::format("p{}", i));
+  // The default group: files that ship, listed with an unknown type so that its pass finds them,
+  // and, when it is to wait, one that no mirror has.
+  const std::string shaders = support::ShaderVariantsBundle().name;
+  std::map<std::string, QVLib::ResourceFile> appFiles{{shaders, Listed(shaders)}};
+  std::vector<QVLib::ResourceFile> listed;
+  for (const std::string& name : present) {
+    appFiles[name] = Listed(name);
+    listed.push_back({.FileName = name, .FileSize = 1});
+  }
+  support::WriteBundles(App("Contents"), {support::ShaderVariantsBundle()});
+  support::WriteFile(App("Contents/AppResourceConfig.json"),
+                     QVLib::JsonHelper::Serialize(appFiles));
+  // The group that passes: as many bundles, which arrive after it is requested.
+  support::TestBundle needed = Bundle("q");
+  for (int i = 1; i < kFiles; ++i) needed.dependencies.push_back(fmt::format("q{}", i));
+  support::WriteBundleConfig(App("Contents"), {support::ShaderVariantsBundle(), needed});
+
+  const auto looksOfAPass = [&](bool aGroupWaits) -> uint64_t {
+    downloader.Terminate();
+    ResourceManager::Instance().Terminate();
+    std::filesystem::remove_all(Data("Contents"));
+    auto files = listed;
+    if (aGroupWaits) files.push_back(Listed("missing"));
+    WriteManifest(std::move(files));
+    ResourceManager::Instance().Initialize();
+    downloader.Initialize(mirrors);
+    const auto waiting = downloader.DefaultDownloadGroup();
+    AwaitStatus(waiting, aGroupWaits ? Failure : Success);
+    downloader.OnUpdate();
+
+    const auto passing = Request("q");
+    EXPECT_THAT(passing->Entities, SizeIs(kFiles));
+    for (const auto& entity : passing->Entities) {
+      support::WriteFile(Data("Contents/Bundles/" + entity.FileName), "bundle");
+    }
+    const uint64_t looked = waiting->EntityLooks();
+    downloader.OnUpdate();
+    EXPECT_EQ(passing->Status, Success);
+    // It lacks none of those files, so it waits on.
+    if (aGroupWaits) {
+      EXPECT_EQ(waiting->Status, Pending);
+      EXPECT_THAT(List(Prority::Low), ElementsAre(waiting));
+    }
+    return passing->EntityLooks() + waiting->EntityLooks() - looked;
+  };
+  const uint64_t alone = looksOfAPass(false);
+  EXPECT_LT(alone, 5u * kFiles);
+  EXPECT_LE(looksOfAPass(true), alone * 3 / 2);
+}
+
 TEST_F(DownloadScheduler, AMoreUrgentGroupTakesOverAtTheEndOfAFile) {
   Start();
   const auto slow = Request("abcd", Prority::Low);
