@@ -112,7 +112,8 @@ class DownloadGroup {
   bool m_bInStatusTransition = false;
   EDownloadStatus m_NextTransitionStatus = EDownloadStatus::Pending;
 
-  // The names under which the downloader lists it as waiting for a file.
+  // The names, as the bundle folder sees them, under which the downloader lists it as waiting for
+  // a file.
   std::vector<std::string> m_WaitedForNames;
 
   // The two searches go on where they ended: a group may be restarted once for each of its files.

@@ -185,8 +185,8 @@ class ExtraResourceDownloader : public QVSingleton<ExtraResourceDownloader> {
   // Nothing before the first `Initialize`.
   std::optional<ServerAddressGroup> m_ServerAddresses;
   Group m_CurrentGroup;
-  // The files that groups wait for: under each name, the groups whose last pass failed for want of
-  // it and that have stored nothing since. A file that arrives finds
+  // The files that groups wait for: under each name as the bundle folder sees it, the groups whose
+  // last pass failed for want of it and that have stored nothing since. A file that arrives finds
   // them at once, however many files and groups there are.
   std::unordered_map<std::string, std::vector<Group>> m_GroupsWaitingFor;
   bool m_bInitialized = false;

@@ -70,6 +70,12 @@ void Fail(DownloadEntity& entity) {
   ++entity.FailureCounter;
 }
 
+/// The name as the bundle folder sees it, so that "./b" and "b" are one file, as they are for the
+/// resource manager; as it stands when the folder refuses it, and no such file can arrive.
+std::string FolderName(const std::string& fileName) {
+  return platform::ContainedPath("", fileName).value_or(fileName);
+}
+
 }  // namespace
 
 void ExtraResourceDownloader::OnUpdate() {
@@ -236,7 +242,7 @@ void ExtraResourceDownloader::ListAsWaiting(const Group& group) {
   for (size_t index = 0; index < group->Entities.size(); ++index) {
     const DownloadEntity& entity = group->Look(index);
     if (entity.Status == Success) continue;
-    std::string name = entity.FileName;
+    std::string name = FolderName(entity.FileName);
     auto& waiting = m_GroupsWaitingFor[name];
     // A name listed twice.
     if (!waiting.empty() && waiting.back() == group) continue;
@@ -260,7 +266,7 @@ void ExtraResourceDownloader::OnFilePresent(const Group& group, DownloadEntity& 
                                             int64_t size) {
   Succeed(entity, size);
   EndRetryPause(*group);
-  auto waiting = m_GroupsWaitingFor.extract(entity.FileName);
+  auto waiting = m_GroupsWaitingFor.extract(FolderName(entity.FileName));
   if (waiting.empty()) return;
   for (const Group& other : waiting.mapped()) EndRetryPause(*other);
 }

@@ -122,13 +122,19 @@ TEST_F(DownloadScheduler, AGameThatAsksInEveryFrameCostsTheMirrorsNoMoreThanOneT
 }
 
 TEST_F(DownloadScheduler, AFileThatAnotherGroupStoresEndsThePauseOfEveryGroupThatLacksIt) {
+  // However its list spells the name: the bundle folder takes both for one file.
+  WriteManifest({Listed("./b")});
   Start();
   primary.Remove("Bundles/b");
   primary.Remove("Bundles/c");
   const auto ab = Request("ab"), bd = Request("bd"), c = Request("c");
+  const auto spelled = downloader.DefaultDownloadGroup();
   AwaitStatus(c, Failure);
+  AwaitStatus(spelled, Failure);
   downloader.OnUpdate();
-  for (const auto& group : {ab, bd, c}) EXPECT_EQ(group->Status, Pending) << group->GroupId;
+  for (const auto& group : {ab, bd, c, spelled}) {
+    EXPECT_EQ(group->Status, Pending) << group->GroupId;
+  }
 
   primary.Serve("Bundles/b", remote["b"].File());
   const size_t asked = primary.Paths().size();
@@ -137,6 +143,7 @@ TEST_F(DownloadScheduler, AFileThatAnotherGroupStoresEndsThePauseOfEveryGroupTha
   ASSERT_TRUE(RunUntil([&] { return !ends.empty(); }));
   for (int i = 0; i < 3; ++i) downloader.OnUpdate();
   EXPECT_THAT(ends, ElementsAre("b", "ab", "bd"));
+  EXPECT_EQ(spelled->Status, Success);
   EXPECT_EQ(c->Status, Pending);
   EXPECT_EQ(primary.Paths().size(), asked + 1);
 }
