@@ -3,6 +3,7 @@
 #include <any>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,9 @@ class DownloadGroup {
   /// Makes the waiting change, if there is one.
   void FinishTransition();
 
-  /// Turns a `Stop`, waiting or made, into `Pending`.
+  /// Turns a `Stop` that has been made into `Pending`. A `Stop` that still waits is undone as if it
+  /// had never been asked: the change that waited before it, or was asked while it waited, waits
+  /// again, and otherwise none does and the group goes on with its files.
   void ResumeGroup();
 
   std::string GroupId;
@@ -111,6 +114,12 @@ class DownloadGroup {
 
   bool m_bInStatusTransition = false;
   EDownloadStatus m_NextTransitionStatus = EDownloadStatus::Pending;
+  // What a waiting `Stop` holds back, for `ResumeGroup` to let wait again.
+  std::optional<EDownloadStatus> m_HeldBackTransition;
+
+  // Between the beginning of a pass over its files and its end: a group that is set aside or held
+  // meanwhile goes on with the pass when it is taken up again, and does not begin another.
+  bool m_bInPass = false;
 
   // The names, as the bundle folder sees them, under which the downloader lists it as waiting for
   // a file.

@@ -123,7 +123,8 @@ class ExtraResourceDownloader : public QVSingleton<ExtraResourceDownloader> {
   bool IsExitInDownlodingQueue(const std::string& groupId) const;
 
   /// Hold a group as `Stop`, let it go on, or have it demoted and retried. A group that is fetching
-  /// ends its file first. Null does nothing.
+  /// ends its file first; one resumed before that goes on as if it had not been held, and one
+  /// resumed later goes on with its pass where it stopped. Null does nothing.
   void PauseDownloadGroup(const Group& group);
   void ResumeDownloadGroup(const Group& group);
   void FailureDownloadGroup(const Group& group);
@@ -160,6 +161,7 @@ class ExtraResourceDownloader : public QVSingleton<ExtraResourceDownloader> {
 
   void GiveTurn(const Group& group);
   void ChangeDownloadGroup(const Group& newGroup);
+  void TakeUpDownloadGroup(const Group& group);
   void BeginDownloadGroup(const Group& group);
   void ContinueDownloadGroup(const Group& group);
   void RunGroupFrom(const Group& group, size_t index);

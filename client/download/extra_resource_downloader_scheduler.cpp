@@ -111,6 +111,7 @@ void ExtraResourceDownloader::AddDownloadGroupPrority(const Group& group,
 void ExtraResourceDownloader::ChangeDownloadGroupPrority(const Group& group,
                                                          EDownloadPrority newPrority) {
   group->Status = Pending;
+  group->m_bInPass = false;
   AddDownloadGroupPrority(group, newPrority);
 }
 
@@ -139,7 +140,7 @@ void ExtraResourceDownloader::GiveTurn(const Group& group) {
   if (m_CurrentGroup && m_CurrentGroup->Status == Downloading) {
     if (m_CurrentGroup != group) m_CurrentGroup->TransitionGroupStatus(Pause);
   } else if (m_CurrentGroup == group) {
-    BeginDownloadGroup(group);
+    TakeUpDownloadGroup(group);
   } else {
     ChangeDownloadGroup(group);
   }
@@ -148,15 +149,21 @@ void ExtraResourceDownloader::GiveTurn(const Group& group) {
 void ExtraResourceDownloader::ChangeDownloadGroup(const Group& newGroup) {
   // Current before it starts, so that a `Terminate` from its progress callback finds it.
   const Group previous = std::exchange(m_CurrentGroup, newGroup);
-  if (newGroup->Status == Pause) {
-    ContinueDownloadGroup(newGroup);
+  TakeUpDownloadGroup(newGroup);
+}
+
+// One that was set aside for another, or held by the game, goes on where its pass stopped.
+void ExtraResourceDownloader::TakeUpDownloadGroup(const Group& group) {
+  if (group->Status == Pause || group->m_bInPass) {
+    ContinueDownloadGroup(group);
   } else {
-    BeginDownloadGroup(newGroup);
+    BeginDownloadGroup(group);
   }
 }
 
 // Only a beginning goes back to a file that has failed.
 void ExtraResourceDownloader::BeginDownloadGroup(const Group& group) {
+  group->m_bInPass = true;
   RunGroupFrom(group, group->FirstUnfinished());
 }
 
@@ -220,6 +227,7 @@ bool ExtraResourceDownloader::MoveToNextDownloadEntity(const Group& group) {
 
 void ExtraResourceDownloader::FinishDownloadGroup(const Group& shared) {
   DownloadGroup& group = *shared;
+  group.m_bInPass = false;
   if (group.FirstUnfinished() == group.Entities.size()) FailMissingEntities(group);
   const size_t unfinished = group.FirstUnfinished();
   if (unfinished == group.Entities.size()) {
@@ -287,6 +295,8 @@ void ExtraResourceDownloader::AbortCurrentGroup() {
   // Its file will never end, and no later group must wait for that.
   DownloadEntity& entity = m_CurrentGroup->Entities.at(m_CurrentGroup->CurrentEntityIndex);
   if (entity.Status == Downloading) entity.Status = Pending;
+  // That file comes first if it is ever taken up again.
+  m_CurrentGroup->m_bInPass = false;
   m_CurrentGroup->TransitionGroupStatus(Stop);
   m_CurrentGroup->FinishTransition();
 }

@@ -148,6 +148,44 @@ TEST_F(DownloadScheduler, AFileThatAnotherGroupStoresEndsThePauseOfEveryGroupTha
   EXPECT_EQ(primary.Paths().size(), asked + 1);
 }
 
+TEST_F(DownloadScheduler, AGameThatHoldsAndResumesAGroupInEveryFrameCostsTheMirrorsNoMore) {
+  Start();
+  primary.Remove("Bundles/a");
+  enum Habit {
+    kNever,
+    // Held and resumed within the frame, around its loading step, while a file is in flight.
+    kAroundEachStep,
+    // Held at the end of a frame and resumed at the start of the next: its file ends while held.
+    kFromFrameToFrame,
+  };
+  // A minute at 60 frames a second of a group whose first file no mirror has, in which each file
+  // that is in flight when a frame begins is answered before the next.
+  const auto requestsInAMinute = [&](Habit habit, const std::string& second) {
+    downloader.LogicResetGame();
+    const size_t before = primary.Paths().size() + backup.Paths().size();
+    const auto group = Request("a" + second);
+    for (int frame = 0; frame < 60 * 60; ++frame) {
+      if (habit == kFromFrameToFrame) downloader.ResumeDownloadGroup(group);
+      downloader.OnUpdate();
+      const auto& entity = group->Entities.at(group->CurrentEntityIndex);
+      if (habit == kAroundEachStep) {
+        downloader.PauseDownloadGroup(group);
+        downloader.ResumeDownloadGroup(group);
+      }
+      if (habit == kFromFrameToFrame) downloader.PauseDownloadGroup(group);
+      EXPECT_TRUE(StepUntil([&] { return entity.Status != Downloading; }));
+      Step(1, 1.0 / 60);
+    }
+    EXPECT_TRUE(Stored().contains(second)) << habit;
+    return primary.Paths().size() + backup.Paths().size() - before;
+  };
+  const size_t never = requestsInAMinute(kNever, "b");
+  // Passes after 0, 1, 3, 7, 15 and 31 s, each of twelve tries on either mirror, and "b" once.
+  EXPECT_EQ(never, 6 * 24 + 1u);
+  EXPECT_EQ(requestsInAMinute(kAroundEachStep, "c"), never);
+  EXPECT_EQ(requestsInAMinute(kFromFrameToFrame, "d"), never);
+}
+
 // The work is counted in entities looked at, which no machine's speed changes; the bench gives the
 // time.
 TEST_F(DownloadScheduler, APassOverPresentFilesCostsNoMoreWhileAGroupOfAsManyWaits) {
