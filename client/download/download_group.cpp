@@ -14,21 +14,33 @@ using enum EDownloadStatus;
 bool DownloadGroup::TransitionGroupStatus(EDownloadStatus newStatus) {
   if (Status != Downloading) {
     m_bInStatusTransition = false;
+    m_HeldBackTransition.reset();
     Status = newStatus;
     return false;
   }
-  if (!IsStopWaiting()) m_NextTransitionStatus = newStatus;
+  if (!IsStopWaiting()) {
+    m_HeldBackTransition.reset();
+    if (newStatus == Stop && m_bInStatusTransition) m_HeldBackTransition = m_NextTransitionStatus;
+    m_NextTransitionStatus = newStatus;
+  } else if (newStatus != Stop) {
+    m_HeldBackTransition = newStatus;
+  }
   m_bInStatusTransition = true;
   return true;
 }
 
 void DownloadGroup::FinishTransition() {
   if (std::exchange(m_bInStatusTransition, false)) Status = m_NextTransitionStatus;
+  m_HeldBackTransition.reset();
 }
 
+// A game may hold its downloads around each of its loading steps, in every frame: that must cost
+// the group neither its place in the pass nor its pause after a failed one.
 void DownloadGroup::ResumeGroup() {
   if (IsStopWaiting()) {
-    m_NextTransitionStatus = Pending;
+    m_bInStatusTransition = m_HeldBackTransition.has_value();
+    m_NextTransitionStatus = m_HeldBackTransition.value_or(Pending);
+    m_HeldBackTransition.reset();
   } else if (!m_bInStatusTransition && Status == Stop) {
     Status = Pending;
   }
@@ -59,22 +71,21 @@ void DownloadGroup::ResetRetryPause() {
   m_fRetryTime = 0;
 }
 
-bool DownloadGroup::Lacks(const std::string& fileName) const {
-  return std::any_of(Entities.begin(), Entities.end(), [&](const DownloadEntity& entity) {
-    return entity.Status != Success && entity.FileName == fileName;
-  });
-}
-
 size_t DownloadGroup::FirstUnfinished() {
   size_t& index = m_nFirstUnfinished;
-  while (index < Entities.size() && Entities[index].Status == Success) ++index;
+  while (index < Entities.size() && Look(index).Status == Success) ++index;
   return index;
 }
 
 size_t DownloadGroup::FirstPending() {
   size_t& index = m_nFirstPending;
-  while (index < Entities.size() && Entities[index].Status != Pending) ++index;
+  while (index < Entities.size() && Look(index).Status != Pending) ++index;
   return index;
+}
+
+DownloadEntity& DownloadGroup::Look(size_t index) {
+  ++m_nEntityLooks;
+  return Entities[index];
 }
 
 }  // namespace QVLib

@@ -3,6 +3,7 @@
 #include <any>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,9 @@ class DownloadGroup {
   /// Makes the waiting change, if there is one.
   void FinishTransition();
 
-  /// Turns a `Stop`, waiting or made, into `Pending`.
+  /// Turns a `Stop` that has been made into `Pending`. A `Stop` that still waits is undone as if it
+  /// had never been asked: the change that waited before it, or was asked while it waited, waits
+  /// again, and otherwise none does and the group goes on with its files.
   void ResumeGroup();
 
   std::string GroupId;
@@ -75,6 +78,10 @@ class DownloadGroup {
 
   /// The passes that ended with a file missing.
   int32_t FailureCounter = 0;
+
+  /// How many times the downloader has looked at one of its entities in a search: the measure of
+  /// the scheduler's work that tests and benches weigh, since no machine's speed changes it.
+  uint64_t EntityLooks() const { return m_nEntityLooks; }
 
  private:
   friend class ExtraResourceDownloader;
@@ -102,15 +109,27 @@ class DownloadGroup {
   /// Whether a pass has failed since it last stored or found a file.
   bool HasFailedSinceProgress() const { return m_nRetryPauseDoublings > 0; }
 
-  /// Whether one of its entities of that name is not `Success`.
-  bool Lacks(const std::string& fileName) const;
+  /// The entity at that index, counted as a look.
+  DownloadEntity& Look(size_t index);
 
   bool m_bInStatusTransition = false;
   EDownloadStatus m_NextTransitionStatus = EDownloadStatus::Pending;
+  // What a waiting `Stop` holds back, for `ResumeGroup` to let wait again.
+  std::optional<EDownloadStatus> m_HeldBackTransition;
+
+  // Between the beginning of a pass over its files and its end: a group that is set aside or held
+  // meanwhile goes on with the pass when it is taken up again, and does not begin another.
+  bool m_bInPass = false;
+
+  // The names, as the bundle folder sees them, under which the downloader lists it as waiting for
+  // a file.
+  std::vector<std::string> m_WaitedForNames;
 
   // The two searches go on where they ended: a group may be restarted once for each of its files.
   size_t m_nFirstUnfinished = 0;
   size_t m_nFirstPending = 0;
+
+  uint64_t m_nEntityLooks = 0;
 
   int32_t m_nRetryPauseDoublings = 0;
   // Of the unscaled clock.

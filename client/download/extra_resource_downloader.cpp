@@ -72,7 +72,9 @@ ExtraResourceDownloader::GroupLists ExtraResourceDownloader::TakeGroups() {
   ++m_nResets;
   m_LoadedDownloadGroupLookup.clear();
   m_ResourceIntegrityFastLookup.clear();
-  m_RetryingGroups.clear();
+  for (const auto& [name, groups] : std::exchange(m_GroupsWaitingFor, {})) {
+    for (const Group& group : groups) group->m_WaitedForNames.clear();
+  }
   return std::exchange(m_DownloadGroupProrityArray, {});
 }
 

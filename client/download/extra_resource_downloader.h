@@ -123,7 +123,8 @@ class ExtraResourceDownloader : public QVSingleton<ExtraResourceDownloader> {
   bool IsExitInDownlodingQueue(const std::string& groupId) const;
 
   /// Hold a group as `Stop`, let it go on, or have it demoted and retried. A group that is fetching
-  /// ends its file first. Null does nothing.
+  /// ends its file first; one resumed before that goes on as if it had not been held, and one
+  /// resumed later goes on with its pass where it stopped. Null does nothing.
   void PauseDownloadGroup(const Group& group);
   void ResumeDownloadGroup(const Group& group);
   void FailureDownloadGroup(const Group& group);
@@ -160,6 +161,7 @@ class ExtraResourceDownloader : public QVSingleton<ExtraResourceDownloader> {
 
   void GiveTurn(const Group& group);
   void ChangeDownloadGroup(const Group& newGroup);
+  void TakeUpDownloadGroup(const Group& group);
   void BeginDownloadGroup(const Group& group);
   void ContinueDownloadGroup(const Group& group);
   void RunGroupFrom(const Group& group, size_t index);
@@ -172,6 +174,9 @@ class ExtraResourceDownloader : public QVSingleton<ExtraResourceDownloader> {
   void FinishDownloadGroup(const Group& group);
   /// The file is here now, for every group that lacks it.
   void OnFilePresent(const Group& group, DownloadEntity& entity, int64_t size);
+  /// After a failed pass, under each name that it lacks.
+  void ListAsWaiting(const Group& group);
+  void EndRetryPause(DownloadGroup& group);
   void FailMissingEntities(DownloadGroup& group);
   void AbortCurrentGroup();
 
@@ -182,9 +187,10 @@ class ExtraResourceDownloader : public QVSingleton<ExtraResourceDownloader> {
   // Nothing before the first `Initialize`.
   std::optional<ServerAddressGroup> m_ServerAddresses;
   Group m_CurrentGroup;
-  // The groups whose last pass failed and that have stored nothing since, of all lists: few, where
-  // the lists may hold thousands.
-  std::vector<Group> m_RetryingGroups;
+  // The files that groups wait for: under each name as the bundle folder sees it, the groups whose
+  // last pass failed for want of it and that have stored nothing since. A file that arrives finds
+  // them at once, however many files and groups there are.
+  std::unordered_map<std::string, std::vector<Group>> m_GroupsWaitingFor;
   bool m_bInitialized = false;
   // Tells whoever has called back that the groups were dropped meanwhile.
   unsigned m_nResets = 0;

@@ -70,6 +70,12 @@ void Fail(DownloadEntity& entity) {
   ++entity.FailureCounter;
 }
 
+/// The name as the bundle folder sees it, so that "./b" and "b" are one file, as they are for the
+/// resource manager; as it stands when the folder refuses it, and no such file can arrive.
+std::string FolderName(const std::string& fileName) {
+  return platform::ContainedPath("", fileName).value_or(fileName);
+}
+
 }  // namespace
 
 void ExtraResourceDownloader::OnUpdate() {
@@ -105,6 +111,7 @@ void ExtraResourceDownloader::AddDownloadGroupPrority(const Group& group,
 void ExtraResourceDownloader::ChangeDownloadGroupPrority(const Group& group,
                                                          EDownloadPrority newPrority) {
   group->Status = Pending;
+  group->m_bInPass = false;
   AddDownloadGroupPrority(group, newPrority);
 }
 
@@ -133,7 +140,7 @@ void ExtraResourceDownloader::GiveTurn(const Group& group) {
   if (m_CurrentGroup && m_CurrentGroup->Status == Downloading) {
     if (m_CurrentGroup != group) m_CurrentGroup->TransitionGroupStatus(Pause);
   } else if (m_CurrentGroup == group) {
-    BeginDownloadGroup(group);
+    TakeUpDownloadGroup(group);
   } else {
     ChangeDownloadGroup(group);
   }
@@ -142,15 +149,21 @@ void ExtraResourceDownloader::GiveTurn(const Group& group) {
 void ExtraResourceDownloader::ChangeDownloadGroup(const Group& newGroup) {
   // Current before it starts, so that a `Terminate` from its progress callback finds it.
   const Group previous = std::exchange(m_CurrentGroup, newGroup);
-  if (newGroup->Status == Pause) {
-    ContinueDownloadGroup(newGroup);
+  TakeUpDownloadGroup(newGroup);
+}
+
+// One that was set aside for another, or held by the game, goes on where its pass stopped.
+void ExtraResourceDownloader::TakeUpDownloadGroup(const Group& group) {
+  if (group->Status == Pause || group->m_bInPass) {
+    ContinueDownloadGroup(group);
   } else {
-    BeginDownloadGroup(newGroup);
+    BeginDownloadGroup(group);
   }
 }
 
 // Only a beginning goes back to a file that has failed.
 void ExtraResourceDownloader::BeginDownloadGroup(const Group& group) {
+  group->m_bInPass = true;
   RunGroupFrom(group, group->FirstUnfinished());
 }
 
@@ -214,6 +227,7 @@ bool ExtraResourceDownloader::MoveToNextDownloadEntity(const Group& group) {
 
 void ExtraResourceDownloader::FinishDownloadGroup(const Group& shared) {
   DownloadGroup& group = *shared;
+  group.m_bInPass = false;
   if (group.FirstUnfinished() == group.Entities.size()) FailMissingEntities(group);
   const size_t unfinished = group.FirstUnfinished();
   if (unfinished == group.Entities.size()) {
@@ -226,24 +240,49 @@ void ExtraResourceDownloader::FinishDownloadGroup(const Group& shared) {
   }
   ++group.FailureCounter;
   group.Status = Failure;
-  if (!group.HasFailedSinceProgress()) m_RetryingGroups.push_back(shared);
+  if (!group.HasFailedSinceProgress()) ListAsWaiting(shared);
   group.PauseBeforeRetry();
+}
+
+// Until it stores or finds a file, what it lacks can only shrink, and whatever shrinks it ends the
+// listing: so it is listed once, at its first failed pass.
+void ExtraResourceDownloader::ListAsWaiting(const Group& group) {
+  for (size_t index = 0; index < group->Entities.size(); ++index) {
+    const DownloadEntity& entity = group->Look(index);
+    if (entity.Status == Success) continue;
+    std::string name = FolderName(entity.FileName);
+    auto& waiting = m_GroupsWaitingFor[name];
+    // A name listed twice.
+    if (!waiting.empty() && waiting.back() == group) continue;
+    waiting.push_back(group);
+    group->m_WaitedForNames.push_back(std::move(name));
+  }
+}
+
+void ExtraResourceDownloader::EndRetryPause(DownloadGroup& group) {
+  group.ResetRetryPause();
+  for (const std::string& name : std::exchange(group.m_WaitedForNames, {})) {
+    const auto found = m_GroupsWaitingFor.find(name);
+    if (found == m_GroupsWaitingFor.end()) continue;
+    std::erase_if(found->second, [&](const Group& other) { return other.get() == &group; });
+    if (found->second.empty()) m_GroupsWaitingFor.erase(found);
+  }
 }
 
 // A group that waits out its pause for want of the file need wait no longer.
 void ExtraResourceDownloader::OnFilePresent(const Group& group, DownloadEntity& entity,
                                             int64_t size) {
   Succeed(entity, size);
-  group->ResetRetryPause();
-  std::erase_if(m_RetryingGroups, [&](const Group& other) {
-    if (other->Lacks(entity.FileName)) other->ResetRetryPause();
-    return !other->HasFailedSinceProgress();
-  });
+  EndRetryPause(*group);
+  auto waiting = m_GroupsWaitingFor.extract(FolderName(entity.FileName));
+  if (waiting.empty()) return;
+  for (const Group& other : waiting.mapped()) EndRetryPause(*other);
 }
 
 // A group may take long, and storage may be cleaned meanwhile.
 void ExtraResourceDownloader::FailMissingEntities(DownloadGroup& group) {
-  for (DownloadEntity& entity : group.Entities) {
+  for (size_t index = 0; index < group.Entities.size(); ++index) {
+    DownloadEntity& entity = group.Look(index);
     if (IsFileExists(entity)) continue;
     entity.Status = Failure;
     group.m_nFirstUnfinished = 0;
@@ -256,6 +295,8 @@ void ExtraResourceDownloader::AbortCurrentGroup() {
   // Its file will never end, and no later group must wait for that.
   DownloadEntity& entity = m_CurrentGroup->Entities.at(m_CurrentGroup->CurrentEntityIndex);
   if (entity.Status == Downloading) entity.Status = Pending;
+  // That file comes first if it is ever taken up again.
+  m_CurrentGroup->m_bInPass = false;
   m_CurrentGroup->TransitionGroupStatus(Stop);
   m_CurrentGroup->FinishTransition();
 }

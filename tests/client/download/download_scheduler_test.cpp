@@ -122,13 +122,19 @@ TEST_F(DownloadScheduler, AGameThatAsksInEveryFrameCostsTheMirrorsNoMoreThanOneT
 }
 
 TEST_F(DownloadScheduler, AFileThatAnotherGroupStoresEndsThePauseOfEveryGroupThatLacksIt) {
+  // However its list spells the name: the bundle folder takes both for one file.
+  WriteManifest({Listed("./b")});
   Start();
   primary.Remove("Bundles/b");
   primary.Remove("Bundles/c");
   const auto ab = Request("ab"), bd = Request("bd"), c = Request("c");
+  const auto spelled = downloader.DefaultDownloadGroup();
   AwaitStatus(c, Failure);
+  AwaitStatus(spelled, Failure);
   downloader.OnUpdate();
-  for (const auto& group : {ab, bd, c}) EXPECT_EQ(group->Status, Pending) << group->GroupId;
+  for (const auto& group : {ab, bd, c, spelled}) {
+    EXPECT_EQ(group->Status, Pending) << group->GroupId;
+  }
 
   primary.Serve("Bundles/b", remote["b"].File());
   const size_t asked = primary.Paths().size();
@@ -137,8 +143,103 @@ TEST_F(DownloadScheduler, AFileThatAnotherGroupStoresEndsThePauseOfEveryGroupTha
   ASSERT_TRUE(RunUntil([&] { return !ends.empty(); }));
   for (int i = 0; i < 3; ++i) downloader.OnUpdate();
   EXPECT_THAT(ends, ElementsAre("b", "ab", "bd"));
+  EXPECT_EQ(spelled->Status, Success);
   EXPECT_EQ(c->Status, Pending);
   EXPECT_EQ(primary.Paths().size(), asked + 1);
+}
+
+TEST_F(DownloadScheduler, AGameThatHoldsAndResumesAGroupInEveryFrameCostsTheMirrorsNoMore) {
+  Start();
+  primary.Remove("Bundles/a");
+  enum Habit {
+    kNever,
+    // Held and resumed within the frame, around its loading step, while a file is in flight.
+    kAroundEachStep,
+    // Held at the end of a frame and resumed at the start of the next: its file ends while held.
+    kFromFrameToFrame,
+  };
+  // A minute at 60 frames a second of a group whose first file no mirror has, in which each file
+  // that is in flight when a frame begins is answered before the next.
+  const auto requestsInAMinute = [&](Habit habit, const std::string& second) {
+    downloader.LogicResetGame();
+    const size_t before = primary.Paths().size() + backup.Paths().size();
+    const auto group = Request("a" + second);
+    for (int frame = 0; frame < 60 * 60; ++frame) {
+      if (habit == kFromFrameToFrame) downloader.ResumeDownloadGroup(group);
+      downloader.OnUpdate();
+      const auto& entity = group->Entities.at(group->CurrentEntityIndex);
+      if (habit == kAroundEachStep) {
+        downloader.PauseDownloadGroup(group);
+        downloader.ResumeDownloadGroup(group);
+      }
+      if (habit == kFromFrameToFrame) downloader.PauseDownloadGroup(group);
+      EXPECT_TRUE(StepUntil([&] { return entity.Status != Downloading; }));
+      Step(1, 1.0 / 60);
+    }
+    EXPECT_TRUE(Stored().contains(second)) << habit;
+    return primary.Paths().size() + backup.Paths().size() - before;
+  };
+  const size_t never = requestsInAMinute(kNever, "b");
+  // Passes after 0, 1, 3, 7, 15 and 31 s, each of twelve tries on either mirror, and "b" once.
+  EXPECT_EQ(never, 6 * 24 + 1u);
+  EXPECT_EQ(requestsInAMinute(kAroundEachStep, "c"), never);
+  EXPECT_EQ(requestsInAMinute(kFromFrameToFrame, "d"), never);
+}
+
+// The work is counted in entities looked at, which no machine's speed changes; the bench gives the
+// time.
+TEST_F(DownloadScheduler, APassOverPresentFilesCostsNoMoreWhileAGroupOfAsManyWaits) {
+  constexpr int kFiles = 5'000;
+  std::vector<std::string> present;
+  for (int i = 0; i < kFiles; ++i) present.push_back(fmt::format("p{}", i));
+  // The default group: files that ship, listed with an unknown type so that its pass finds them,
+  // and, when it is to wait, one that no mirror has.
+  const std::string shaders = support::ShaderVariantsBundle().name;
+  std::map<std::string, QVLib::ResourceFile> appFiles{{shaders, Listed(shaders)}};
+  std::vector<QVLib::ResourceFile> listed;
+  for (const std::string& name : present) {
+    appFiles[name] = Listed(name);
+    listed.push_back({.FileName = name, .FileSize = 1});
+  }
+  support::WriteBundles(App("Contents"), {support::ShaderVariantsBundle()});
+  support::WriteFile(App("Contents/AppResourceConfig.json"),
+                     QVLib::JsonHelper::Serialize(appFiles));
+  // The group that passes: as many bundles, which arrive after it is requested.
+  support::TestBundle needed = Bundle("q");
+  for (int i = 1; i < kFiles; ++i) needed.dependencies.push_back(fmt::format("q{}", i));
+  support::WriteBundleConfig(App("Contents"), {support::ShaderVariantsBundle(), needed});
+
+  const auto looksOfAPass = [&](bool aGroupWaits) -> uint64_t {
+    downloader.Terminate();
+    ResourceManager::Instance().Terminate();
+    std::filesystem::remove_all(Data("Contents"));
+    auto files = listed;
+    if (aGroupWaits) files.push_back(Listed("missing"));
+    WriteManifest(std::move(files));
+    ResourceManager::Instance().Initialize();
+    downloader.Initialize(mirrors);
+    const auto waiting = downloader.DefaultDownloadGroup();
+    AwaitStatus(waiting, aGroupWaits ? Failure : Success);
+    downloader.OnUpdate();
+
+    const auto passing = Request("q");
+    EXPECT_THAT(passing->Entities, SizeIs(kFiles));
+    for (const auto& entity : passing->Entities) {
+      support::WriteFile(Data("Contents/Bundles/" + entity.FileName), "bundle");
+    }
+    const uint64_t looked = waiting->EntityLooks();
+    downloader.OnUpdate();
+    EXPECT_EQ(passing->Status, Success);
+    // It lacks none of those files, so it waits on.
+    if (aGroupWaits) {
+      EXPECT_EQ(waiting->Status, Pending);
+      EXPECT_THAT(List(Prority::Low), ElementsAre(waiting));
+    }
+    return passing->EntityLooks() + waiting->EntityLooks() - looked;
+  };
+  const uint64_t alone = looksOfAPass(false);
+  EXPECT_LT(alone, 5u * kFiles);
+  EXPECT_LE(looksOfAPass(true), alone * 3 / 2);
 }
 
 TEST_F(DownloadScheduler, AMoreUrgentGroupTakesOverAtTheEndOfAFile) {
