@@ -118,4 +118,9 @@ void fuzz::Run(platform::ByteView input) {
   std::filesystem::remove_all(Scratch() + "/app");
   CheckNothingOutside();
   for (const auto& file : files) mirror->Remove(file.first);
+  // The client keeps its connections, but none may still be served once the input ends: the leak
+  // check that can follow passes over the stacks of some threads, and takes what they hold for
+  // leaks.
+  mirror->EndSessions();
+  Require(mirror->OpenConnections() == 0, "no session of the mirror outlives its input");
 }

@@ -69,13 +69,21 @@ LoopbackServer::LoopbackServer(std::function<void(const Peer&)> serve)
 LoopbackServer::~LoopbackServer() {
   shutdown(listener_.Number(), SHUT_RDWR);
   acceptor_.join();
+  EndSessions();
+}
+
+void LoopbackServer::EndSessions() {
+  std::list<Session> ending;
   {
     const std::lock_guard lock(mutex_);
     for (const Session& session : sessions_) {
       if (session.peer) session.peer->Shutdown();
     }
+    // Moved whole, so that each thread still finds its session; one accepted from now on is not
+    // waited for.
+    ending.splice(ending.end(), sessions_);
   }
-  for (Session& session : sessions_) session.thread.join();
+  for (Session& session : ending) session.thread.join();
 }
 
 void LoopbackServer::Accept() {

@@ -46,6 +46,10 @@ class LoopbackServer {
   int Connections() const { return accepted_; }
   int OpenConnections() const { return open_; }
 
+  /// Hangs up on every connection accepted so far and returns once their threads have ended, so
+  /// that nothing of theirs is left running or held. It goes on listening.
+  void EndSessions();
+
  private:
   struct Session {
     // Gone once it has been served.

@@ -91,6 +91,7 @@ class Mirror {
 
   int Connections() const { return server_.Connections(); }
   int OpenConnections() const { return server_.OpenConnections(); }
+  void EndSessions() { server_.EndSessions(); }
 
   /// Of bodies, as far as the sockets have taken them.
   uint64_t BytesSent() const { return bytes_sent_; }

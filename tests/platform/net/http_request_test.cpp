@@ -110,6 +110,21 @@ TEST_F(Http, OneConnectionServesRequestsInTurn) {
   EXPECT_EQ(mirror.Connections(), 1);
 }
 
+TEST_F(Http, AConnectionThatTheServerHasEndedIsReplaced) {
+  Fetch({.url = url});
+  mirror.EndSessions();
+  EXPECT_TRUE(Fetch({.url = url}).response.value().body == content);
+  EXPECT_EQ(mirror.Connections(), 2);
+
+  mirror.Misbehave({.hold_after = 1000}, 1);
+  Exchange& held = Send({.url = url});
+  AwaitOutsideFrames([&] { return mirror.BytesSent() == 2 * content.size() + 1000; });
+  mirror.EndSessions();
+  EXPECT_EQ(mirror.OpenConnections(), 0);
+  EXPECT_EQ(Finish(held).request.State(), HttpState::Error);
+  EXPECT_TRUE(Fetch({.url = url}).response.value().body == content);
+}
+
 TEST_F(Http, AnyStatusIsAnAnswerAndAnErrorsBodyIsNotWaitedFor) {
   const struct {
     support::Fault fault;
