@@ -550,6 +550,7 @@ class Learner {
 
   /// Learns from the key that ends at `after`. Empty values and nulls teach nothing.
   void Key(size_t after) {
+    ++keys_;
     // Plain bytes at once, as the reader would take them.
     while (after < text_.size() && text_[after] != '\\' && kLeadIn.Has(Plain(text_[after]))) {
       ++after;
@@ -582,6 +583,9 @@ class Learner {
 
   /// Whether no head has been learned yet; one may still be on its way.
   bool Empty() const { return heads_.empty(); }
+
+  /// How many keys it was told of.
+  size_t Keys() const { return keys_; }
 
   Heads& Learned() {
     while (answered_ < asked_) Answer();
@@ -618,20 +622,20 @@ class Learner {
   const HeadSet* known_;
   Heads heads_;
   size_t distinct_ = 0;
+  size_t keys_ = 0;
   std::array<Window, 8> pending_;
   size_t asked_ = 0;
   size_t answered_ = 0;
 };
 
 // Writes `text` into `masked` with "***" for the values of the key and for the copies of `heads`,
-// which it is shown in order of where they begin. Without `masked`, it only counts what it would
-// write; so it does from where `masked`, if `bounded`, would outgrow the room reserved in it, which
-// it then frees.
+// which it is shown in order of where they begin. It writes within the room reserved in `masked`:
+// from where that would not do, it frees the room and only counts what it would write.
 class Hider {
  public:
-  Hider(std::string_view text, const HeadSet& heads, std::string* masked, bool bounded = false)
-      : text_(text), heads_(heads), masked_(masked), bounded_(bounded) {
-    if (masked_) masked_->clear();
+  Hider(std::string_view text, const HeadSet& heads, std::string& masked)
+      : text_(text), heads_(heads), masked_(&masked) {
+    masked_->clear();
   }
 
   /// Hides what the reading from `start` to `after` begins, if it begins anything. Answers false
@@ -677,7 +681,7 @@ class Hider {
   }
 
   void Write(std::string_view part) {
-    if (masked_ && bounded_ && part.size() > masked_->capacity() - masked_->size()) {
+    if (masked_ && part.size() > masked_->capacity() - masked_->size()) {
       std::string().swap(*masked_);
       masked_ = nullptr;
     }
@@ -688,7 +692,6 @@ class Hider {
   std::string_view text_;
   const HeadSet& heads_;
   std::string* masked_;
-  bool bounded_;
   size_t length_ = 0;
   size_t shown_ = 0;  // What comes before is written.
   Range last_;
@@ -696,13 +699,29 @@ class Hider {
   bool inValue_ = false;
 };
 
-// Reads `text` once for what `heads` tell, as a `Hider` with `masked` does.
-size_t HideAll(std::string_view text, const HeadSet& heads, std::string* masked) {
-  Hider hider(text, heads, masked);
-  Scan(text, heads.FirstPairs(), [&](size_t start, size_t after, const Window& window) {
-    return !heads.MayBegin(window) || hider.Found(start, after, window);
-  });
-  return hider.Finish();
+// The room that the result is given: what it may need, which is the text's size and two bytes for
+// each of `keys` (a "***" may stand for one character of a key's value, and only there), as far as
+// the heads leave room under a quarter more than the text's size. Where that would not do, it is
+// counted first. So the heads and the result stay under twice the text's size.
+size_t Room(std::string_view text, size_t keys, const HeadSet& heads) {
+  const size_t most = text.size() + text.size() / 4;
+  return std::min(text.size() + 2 * keys, most - std::min(most, heads.Bytes()));
+}
+
+// Reads `text` for what `heads` tell, as a `Hider` does, and writes it within `room`; where that
+// would not do, it reads the text once more, in the room that the first reading counted.
+std::string HideAll(std::string_view text, const HeadSet& heads, size_t room) {
+  std::string masked;
+  masked.reserve(room);
+  for (;;) {
+    Hider hider(text, heads, masked);
+    Scan(text, heads.FirstPairs(), [&](size_t start, size_t after, const Window& window) {
+      return !heads.MayBegin(window) || hider.Found(start, after, window);
+    });
+    const size_t length = hider.Finish();
+    if (hider.Written()) return masked;
+    masked.reserve(length);
+  }
 }
 
 // The tickets remembered, the latest first, and the heads of the messages being handled, a list
@@ -729,18 +748,13 @@ struct KnownTickets {
 std::string MaskTickets(std::string_view text) {
   HeadSet heads(&platform::Immortal<KnownTickets>().Sealed());
   heads.Seal();
-
-  // The result may need all of the text's room, which is taken at once unless the heads already
-  // take much: then it has what they leave of a quarter more than the text's, and where it needs
-  // more the text is read once more, for the length of the result first.
-  const auto roomy = [&text](const HeadSet& heads) { return heads.Bytes() * 4 < text.size(); };
-  const size_t most = text.size() + text.size() / 4;
   std::string masked;
-  masked.reserve(std::min(text.size(), most - std::min(most, heads.Bytes())));
+  // The keys are not counted yet.
+  masked.reserve(Room(text, 0, heads));
 
   // One reading hides what the known heads tell and learns the heads of the text's own values.
   Learner learner(text, &heads);
-  Hider hider(text, heads, &masked, true);
+  Hider hider(text, heads, masked);
   bool hiding = true;  // Until the rest is hidden, or a head of the text's own is learned.
   // Then only the key is looked for.
   Pairs lookedFor = heads.FirstPairs();
@@ -759,17 +773,15 @@ std::string MaskTickets(std::string_view text) {
   });
 
   if (const Heads& named = learner.Learned(); !named.empty()) {
-    // A copy of one of them may come before its key: the text is read again.
+    // A copy of one of them may come before its key: the text is read again, in room of its own.
+    std::string().swap(masked);
     heads.Add(named);
     heads.Seal();
-    masked.reserve(roomy(heads) ? text.size() : HideAll(text, heads, nullptr));
-  } else {
-    const size_t length = hider.Finish();
-    if (hider.Written()) return masked;
-    masked.reserve(length);
+    return HideAll(text, heads, Room(text, learner.Keys(), heads));
   }
-  HideAll(text, heads, &masked);
-  return masked;
+  const size_t length = hider.Finish();
+  if (hider.Written()) return masked;
+  return HideAll(text, heads, length);
 }
 
 void RememberTicket(std::string_view ticket) {
