@@ -177,10 +177,6 @@ struct Window {
   void SetFirst(char c) {
     high = (high & ~uint64_t{0} >> 8) | uint64_t{static_cast<uint8_t>(c)} << 56;
   }
-  void PushFront(char c) {
-    low = low >> 8 | static_cast<uint32_t>(high) << 24;
-    high = high >> 8 | uint64_t{static_cast<uint8_t>(c)} << 56;
-  }
   bool operator==(const Window&) const = default;
 };
 
@@ -430,24 +426,6 @@ void Scan(std::string_view text, const Pairs& pairs, Visit visit) {
         if (stop == bytes.size()) break;
         begin = stop;
         continue;
-      }
-      if (whole && stop == bytes.size() && plain < kHeadLength) {
-        // The last bytes of an escape, and then the characters after it: each reading is the one
-        // after it with one character more in front.
-        std::array<Window, kHeadLength> windows;
-        windows[plain - 1] = *whole;
-        windows[plain - 1].SetFirst(Plain(text[stop - 1]));
-        for (size_t offset = plain - 1; offset-- > 0;) {
-          windows[offset] = windows[offset + 1];
-          windows[offset].PushFront(Plain(text[begin + offset]));
-        }
-        for (size_t offset = 0; offset < plain; ++offset) {
-          const size_t after = nth(n + offset + kHeadLength - plain).end;
-          if (pairs[windows[offset].high >> 48] && !visit(begin + offset, after, windows[offset])) {
-            return false;
-          }
-        }
-        break;
       }
       // What the reader takes after them, and where it then stands.
       std::array<std::pair<char, size_t>, kHeadLength> then;
