@@ -185,12 +185,6 @@ using Head = std::array<uint32_t, 3>;
 // A list that grows without moving what it holds, so that it never takes twice its room.
 using Heads = std::deque<Head>;
 
-// Plain comparisons, which the library would make byte by byte.
-bool Same(const Head& a, const Head& b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
-bool Before(const Head& a, const Head& b) {
-  return a[0] != b[0] ? a[0] < b[0] : a[1] != b[1] ? a[1] < b[1] : a[2] < b[2];
-}
-
 Head HeadOf(const Window& window) {
   return {static_cast<uint32_t>(window.high >> 32), static_cast<uint32_t>(window.high), window.low};
 }
@@ -332,7 +326,7 @@ class HeadSet {
     const uint64_t print = Print(head);
     for (size_t slot = FirstSlot(print); slots_[slot] != 0;
          slot = slot + 1 == slots_.size() ? 0 : slot + 1) {
-      if (slots_[slot] >> 32 == print && Same(At((slots_[slot] & kPlace) - 1), head)) return true;
+      if (slots_[slot] >> 32 == print && At((slots_[slot] & kPlace) - 1) == head) return true;
     }
     return false;
   }
@@ -584,15 +578,11 @@ class Learner {
   }
 
   void Sort() {
-    // In lambdas, which the sort can take in, unlike the functions themselves. Those before
-    // `distinct_` are in order already.
-    const auto before = [](const Head& a, const Head& b) { return Before(a, b); };
+    // Those before `distinct_` are in order already.
     const auto added = heads_.begin() + static_cast<ptrdiff_t>(distinct_);
-    std::sort(added, heads_.end(), before);
-    std::inplace_merge(heads_.begin(), added, heads_.end(), before);
-    heads_.erase(std::unique(heads_.begin(), heads_.end(),
-                             [](const Head& a, const Head& b) { return Same(a, b); }),
-                 heads_.end());
+    std::sort(added, heads_.end());
+    std::inplace_merge(heads_.begin(), added, heads_.end());
+    heads_.erase(std::unique(heads_.begin(), heads_.end()), heads_.end());
     distinct_ = heads_.size();
   }
 
@@ -769,7 +759,7 @@ void RememberTicket(std::string_view ticket) {
   known.sealed.reset();
   Heads& remembered = known.remembered;
   const Head packed = HeadOf(WindowOf(head));
-  std::erase_if(remembered, [&packed](const Head& head) { return Same(head, packed); });
+  std::erase(remembered, packed);
   remembered.push_front(packed);
   if (remembered.size() > kRemembered) remembered.pop_back();
 }
