@@ -151,10 +151,7 @@ Range ValueAfterKey(Reader reader) {
       const std::string_view quote = reader.text.substr(quote_at, member.at - quote_at);
       for (size_t begin = member.at, end = begin; !member.AtEnd(); end = member.at) {
         member.Take();
-        if (member.at - end != quote.size() || reader.text[end] != quote[0] ||
-            reader.text.substr(end, member.at - end) != quote) {
-          continue;
-        }
+        if (reader.text.substr(end, member.at - end) != quote) continue;
         if (next(",") || next("}")) return {begin, end};
         break;
       }
