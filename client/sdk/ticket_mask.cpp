@@ -271,17 +271,6 @@ class HeadSet {
     return bytes;
   }
 
-  /// Starts to fetch what `Has(window)` looks at.
-  void Prefetch(const Window& window) const {
-    if (under_) under_->Prefetch(window);
-    if (lists_.empty()) return;
-    const Head head = HeadOf(window);
-    for (const uint64_t bit : {FilterBit(head, 0), FilterBit(head, 4)}) {
-      __builtin_prefetch(&filter_[bit / 64]);
-    }
-    __builtin_prefetch(&slots_[FirstSlot(Print(head))]);
-  }
-
   bool Has(const Window& window) const {
     if (under_ && under_->Has(window)) return true;
     if (lists_.empty()) return false;
@@ -542,32 +531,21 @@ class Learner {
         window.Push(c);
       }
     }
-    if (!known_) return Add(window);
-    // Whether the known heads have it is asked a few keys later, so that the answers of several
-    // are fetched from memory at once.
-    if (asked_ - answered_ == pending_.size()) Answer();
-    known_->Prefetch(window);
-    pending_[asked_++ % pending_.size()] = window;
+    if (!known_ || !known_->Has(window)) Add(window);
   }
 
-  /// Whether no head has been learned yet; one may still be on its way.
+  /// Whether no head has been learned yet.
   bool Empty() const { return heads_.empty(); }
 
   /// How many keys it was told of.
   size_t Keys() const { return keys_; }
 
   Heads& Learned() {
-    while (answered_ < asked_) Answer();
     Sort();
     return heads_;
   }
 
  private:
-  void Answer() {
-    const Window& window = pending_[answered_++ % pending_.size()];
-    if (!known_->Has(window)) Add(window);
-  }
-
   void Add(const Window& window) {
     heads_.push_back(HeadOf(window));
     // Many keys may share a value: only those that differ take room for long.
@@ -588,9 +566,6 @@ class Learner {
   Heads heads_;
   size_t distinct_ = 0;
   size_t keys_ = 0;
-  std::array<Window, 8> pending_;
-  size_t asked_ = 0;
-  size_t answered_ = 0;
 };
 
 // Writes `text` into `masked` with "***" for the values of the key and for the copies of `heads`,
