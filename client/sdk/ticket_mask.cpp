@@ -26,6 +26,11 @@ class Characters {
     const auto byte = static_cast<uint8_t>(c);
     return words_[byte / 64] >> byte % 64 & 1;
   }
+  constexpr Characters operator|(const Characters& other) const {
+    Characters both = *this;
+    for (size_t word = 0; word < words_.size(); ++word) both.words_[word] |= other.words_[word];
+    return both;
+  }
 
  private:
   constexpr void Add(char c) {
@@ -43,8 +48,8 @@ constexpr Characters kLeadIn(" \n\"':=");
 constexpr Characters kDelimiters(" \"',&;)]}");
 // What a reader never gives as itself, or gives for more than one spelling.
 constexpr Characters kSpelledOtherwise("\n\r\t\\");
-// What no head holds as it is written.
-constexpr Characters kInNoHead(" \"',&;)]}\n\r\t\\");
+// What no head holds: a copy would end there, or spell it otherwise.
+constexpr Characters kInNoHead = kDelimiters | kSpelledOtherwise;
 // What after a backslash may stand for another character.
 constexpr Characters kEscaping("\\nrtu");
 // What after a backslash stands for a line break.
@@ -64,6 +69,8 @@ using Range = std::pair<size_t, size_t>;
 char Plain(char c) { return c == '\r' || c == '\t' ? '\n' : c; }
 
 // The byte that the four characters of a Unicode escape stand for, if they are a number below 256.
+// Four hex digits are read by hand, which makes the benches of escape-heavy answers (escaped_codes,
+// unended_distinct_escaped_keys) markedly faster than the number reader does.
 std::optional<uint8_t> Code(std::string_view digits) {
   uint32_t code = 0;
   for (const char c : digits) {
@@ -106,7 +113,7 @@ struct Reader {
           c = static_cast<char>(*code);
           at += 4;
         }
-      } else if (escaped && (c == 'n' || c == 'r' || c == 't')) {
+      } else if (escaped && kLineBreakLetters.Has(c)) {
         c = '\n';
       }
       if (c != '\\') return Plain(c);
@@ -194,12 +201,10 @@ Window WindowOf(std::string_view characters) {
 
 const Window kKeyWindow = WindowOf(kTicketKey);
 
-// Whether copies of a ticket can be told by these, its first characters: none would end within
-// them, or spell them otherwise.
+// Whether copies of a ticket can be told by these, its first characters.
 bool IsHead(std::string_view head) {
-  return head.size() == kHeadLength && std::ranges::none_of(head, [](char c) {
-           return kDelimiters.Has(c) || kSpelledOtherwise.Has(c);
-         });
+  return head.size() == kHeadLength &&
+         std::ranges::none_of(head, [](char c) { return kInNoHead.Has(c); });
 }
 
 // The first two characters of words, as a bit for each pair.
@@ -230,11 +235,7 @@ class HeadSet {
   /// Makes the filters and the table for what has been added, after the set under it is sealed.
   /// Call before `Has`.
   void Seal() {
-    if (under_) {
-      pairs_ = under_->pairs_;
-    } else {
-      pairs_.reset().set(kKeyWindow.high >> 48);
-    }
+    pairs_ = under_ ? under_->pairs_ : KeyPairs();
     size_t count = 0;
     for (const Heads* heads : lists_) count += heads->size();
     // Two bits for each head, of sixteen, let about a window in seventy through for nothing.
@@ -258,9 +259,8 @@ class HeadSet {
     }
   }
 
-  /// Whether `window` may be the key or one of the heads, by its first two characters: most places
-  /// of most texts are told apart by this alone.
-  bool MayBegin(const Window& window) const { return pairs_[window.high >> 48]; }
+  /// The first two characters of the key and of the heads: most places of most texts are told
+  /// apart by these alone.
   const Pairs& FirstPairs() const { return pairs_; }
 
   /// About what the heads and the set take, with the set under it.
@@ -318,11 +318,9 @@ class HeadSet {
   }
 
   const Head& At(size_t index) const {
-    for (const Heads* heads : lists_) {
-      if (index < heads->size()) return (*heads)[index];
-      index -= heads->size();
-    }
-    return lists_.back()->back();
+    auto heads = lists_.begin();
+    for (; index >= (*heads)->size(); ++heads) index -= (*heads)->size();
+    return (**heads)[index];
   }
 
   const Seeds& seeds_ = TheSeeds();
@@ -337,10 +335,21 @@ class HeadSet {
   std::vector<uint64_t> slots_;
 };
 
+// What a visit answers: go on, go on looking for the key alone, or stop.
+enum class Next { kGoOn, kOnlyTheKey, kStop };
+
+// How many bytes the character at `at` takes if it stands for itself, alone or after a backslash,
+// so that a reader from any of its bytes sees it alike; 0 if it is another, or the text ends.
+size_t SimpleLength(std::string_view text, size_t at) {
+  if (at == text.size()) return 0;
+  if (text[at] != '\\') return 1;
+  return at + 1 < text.size() && !kEscaping.Has(text[at + 1]) ? 2 : 0;
+}
+
 // Calls `visit(start, after, window)` for each place in `text` from which a reader takes twelve
 // characters that begin with one of `pairs`, in order, with `after` where the reader then stands;
-// it may call it for other places too. Stops when `visit` answers false. `visit` may take pairs
-// out of `pairs`: the places after are told by those that remain.
+// it may call it for other places too. `visit` answers a `Next`; once it answers `kOnlyTheKey`,
+// only the key's first pair is looked for.
 //
 // A reader from the start takes one character after another: these are the text's characters,
 // each with the bytes it was read from. A reader that begins inside the bytes of an escape sees
@@ -348,157 +357,174 @@ class HeadSet {
 // there it reads as the first one does. So twelve characters of each place are at hand within
 // twelve characters of the first reader, and no byte is read more than a few times.
 template <class Visit>
-void Scan(std::string_view text, const Pairs& pairs, Visit visit) {
+class Scanner {
+ public:
+  Scanner(std::string_view text, const Pairs& pairs, Visit& visit)
+      : text_(text), pairs_(&pairs), visit_(visit) {}
+
+  void Run() {
+    Window window;
+    // The count of characters by which every one read so far that may begin a word is visited.
+    size_t busyUntil = 0;
+    for (size_t at = 0; at < text_.size();) {
+      if (count_ > 0 && count_ >= busyUntil && !Nth(count_ - 1).seenOtherwise) {
+        // Nothing waits for more characters: those that begin nothing, and that stand for
+        // themselves, are passed over at once, from the latest one on.
+        size_t next = Nth(count_ - 1).begin;
+        for (size_t length = SimpleLength(text_, next);;) {
+          const size_t then = next + length;
+          const size_t thenLength = SimpleLength(text_, then);
+          if (thenLength == 0 || May(text_[then - 1], text_[then + thenLength - 1])) break;
+          next = then;
+          length = thenLength;
+        }
+        if (next > Nth(count_ - 1).begin) {
+          at = next;
+          count_ = 0;
+          busyUntil = 0;
+        }
+      }
+      Character& character = Nth(count_++);
+      character.begin = at;
+      character.seenOtherwise = true;
+      if (const size_t length = SimpleLength(text_, at)) {
+        character.c = Plain(text_[at + length - 1]);
+        character.seenOtherwise = false;
+        at += length;
+      } else if (at + 1 < text_.size() && kLineBreakLetters.Has(text_[at + 1])) {
+        character.c = '\n';
+        at += 2;
+      } else if (const auto code = CodeAt(text_, at)) {
+        character.c = Plain(*code);
+        at += 6;
+      } else {
+        Reader reader{text_, at};
+        character.c = reader.Take();
+        at = reader.at;
+      }
+      character.end = at;
+      if (character.seenOtherwise) busyUntil = count_ - 1 + kHeadLength;
+      if (count_ > 1 && May(Nth(count_ - 2).c, character.c)) {
+        busyUntil = std::max(busyUntil, count_ - 2 + kHeadLength);
+      }
+      window.Push(character.c);
+      if (count_ < kHeadLength) continue;
+      const size_t first = count_ - kHeadLength;
+      if (!Offer(Nth(first).begin, at, window)) return;
+      if (Nth(first).seenOtherwise && !VisitInside(first, &window)) return;
+    }
+    for (size_t n = count_ < kHeadLength ? 0 : count_ - kHeadLength + 1; n < count_; ++n) {
+      if (Nth(n).seenOtherwise && !VisitInside(n, nullptr)) return;
+    }
+  }
+
+ private:
   struct Character {
     size_t begin;
     size_t end;
     char c;
     bool seenOtherwise;  // From some place among its bytes, a reader sees something else.
   };
-  // The latest twelve characters, and a few more.
-  std::array<Character, 16> latest;
-  size_t count = 0;
-  const auto nth = [&latest](size_t n) -> Character& { return latest[n % latest.size()]; };
 
-  // The places inside the bytes of character `n`, with the characters read after it so far, and
-  // with the twelve from it when there are as many.
-  const auto visitInside = [&](size_t n, const Window* whole) {
-    const Character& character = nth(n);
+  Character& Nth(size_t n) { return latest_[n % latest_.size()]; }
+  bool May(char first, char second) const { return (*pairs_)[PairOf(first, second)]; }
+  bool MayBegin(const Window& window) const { return (*pairs_)[window.high >> 48]; }
+
+  // Visits the place if its first two characters may begin a word; answers whether to go on.
+  bool Offer(size_t start, size_t after, const Window& window) {
+    if (!MayBegin(window)) return true;
+    const Next next = visit_(start, after, window);
+    if (next == Next::kOnlyTheKey) pairs_ = &KeyPairs();
+    return next != Next::kStop;
+  }
+
+  // Visits the places from `begin` to `stop` inside the bytes of character `n`, which a reader sees
+  // as they are, and then takes what follows them. Answers whether to go on.
+  bool VisitFrom(size_t n, size_t begin, size_t stop) {
+    const Character& character = Nth(n);
+    const size_t plain = stop - begin;
+    // What the reader takes after them, and where it then stands.
+    std::array<std::pair<char, size_t>, kHeadLength> then;
+    size_t thenCount = 0;
+    if (stop < character.end) then[thenCount++] = {character.c, character.end};
+    for (size_t next = n + 1; next < count_ && thenCount < kHeadLength; ++next) {
+      then[thenCount++] = {Nth(next).c, Nth(next).end};
+    }
+    const auto at = [&](size_t k) {
+      return k < plain ? Plain(text_[begin + k]) : then[k - plain].first;
+    };
+    Window window;
+    for (size_t offset = 0; offset < plain && offset + kHeadLength <= plain + thenCount; ++offset) {
+      if (offset == 0) {
+        for (size_t k = 0; k < kHeadLength; ++k) window.Push(at(k));
+      } else {
+        window.Push(at(offset + kHeadLength - 1));
+      }
+      const size_t last = offset + kHeadLength - 1;
+      const size_t after = last < plain ? begin + last + 1 : then[last - plain].second;
+      if (!Offer(begin + offset, after, window)) return false;
+    }
+    return true;
+  }
+
+  // Visits the places inside the bytes of character `n`, with the characters read after it so far,
+  // and with the twelve from it, `whole`, when there are as many. Answers whether to go on.
+  bool VisitInside(size_t n, const Window* whole) {
+    const Character& character = Nth(n);
     const size_t last = character.end - 1;
-    if (whole && text[last] != '\\' &&
-        std::all_of(text.begin() + character.begin, text.begin() + last,
+    if (whole && text_[last] != '\\' &&
+        std::all_of(text_.begin() + character.begin, text_.begin() + last,
                     [](char c) { return c == '\\'; })) {
       // Backslashes and a letter, as the commonest escapes are: from the letter, a reader sees it
-      // as it is, and then what follows the escape.
+      // as it is, and then what follows the escape. Read so, the escaped_line_breaks bench runs
+      // about a fifth faster than through the general way below.
       Window window = *whole;
-      window.SetFirst(Plain(text[last]));
-      return window == *whole || !pairs[window.high >> 48] ||
-             visit(last, nth(n + kHeadLength - 1).end, window);
+      window.SetFirst(Plain(text_[last]));
+      return window == *whole || Offer(last, Nth(n + kHeadLength - 1).end, window);
     }
-    const std::string_view bytes = text.substr(0, character.end);
+    const std::string_view bytes = text_.substr(0, character.end);
     for (size_t begin = bytes.find_first_not_of('\\', character.begin); begin < bytes.size();
          begin = bytes.find_first_not_of('\\', begin)) {
       // Bytes that a reader sees as they are, up to a backslash or the end.
       const size_t stop = std::min(bytes.find('\\', begin), bytes.size());
       const size_t plain = stop - begin;
       // A character that stands for itself is read alike from its escape.
-      if (plain == 1 && stop == bytes.size() && Plain(text[begin]) == character.c) break;
-      // The character that a reader from the last of these bytes takes second, if any.
+      if (plain == 1 && stop == bytes.size() && Plain(text_[begin]) == character.c) break;
+      // Most places inside an escape begin nothing, as their first two characters tell, the second
+      // of the last of these bytes being what the reader takes after them, if it has read it.
       std::optional<char> second;
       if (stop < bytes.size()) {
         second = character.c;
-      } else if (whole) {
-        second = static_cast<char>(whole->high >> 48);
-      } else if (n + 1 < count) {
-        second = nth(n + 1).c;
+      } else if (n + 1 < count_) {
+        second = Nth(n + 1).c;
       }
-      // Most places inside an escape begin nothing, as their first two characters tell.
       bool mayBegin = false;
       for (size_t offset = 0; offset < plain && !mayBegin; ++offset) {
-        const char first = Plain(text[begin + offset]);
+        const char first = Plain(text_[begin + offset]);
         if (offset + 1 < plain) {
-          mayBegin = pairs[PairOf(first, Plain(text[begin + offset + 1]))];
+          mayBegin = May(first, Plain(text_[begin + offset + 1]));
         } else if (second) {
-          mayBegin = pairs[PairOf(first, *second)];
+          mayBegin = May(first, *second);
         }
       }
-      if (!mayBegin) {
-        if (stop == bytes.size()) break;
-        begin = stop;
-        continue;
-      }
-      // What the reader takes after them, and where it then stands.
-      std::array<std::pair<char, size_t>, kHeadLength> then;
-      size_t thenCount = 0;
-      if (stop < bytes.size()) then[thenCount++] = {character.c, character.end};
-      for (size_t next = n + 1; next < count && thenCount < kHeadLength; ++next) {
-        then[thenCount++] = {nth(next).c, nth(next).end};
-      }
-      const auto at = [&](size_t k) {
-        return k < plain ? Plain(text[begin + k]) : then[k - plain].first;
-      };
-      Window window;
-      for (size_t offset = 0; offset < plain && offset + kHeadLength <= plain + thenCount;
-           ++offset) {
-        if (offset == 0) {
-          for (size_t k = 0; k < kHeadLength; ++k) window.Push(at(k));
-        } else {
-          window.Push(at(offset + kHeadLength - 1));
-        }
-        const size_t last = offset + kHeadLength - 1;
-        const size_t after = last < plain ? begin + last + 1 : then[last - plain].second;
-        if (pairs[window.high >> 48] && !visit(begin + offset, after, window)) return false;
-      }
+      if (mayBegin && !VisitFrom(n, begin, stop)) return false;
+      if (stop == bytes.size()) break;
       begin = stop;
     }
     return true;
-  };
+  }
 
-  Window window;
-  // The count of characters by which every one read so far that may begin a word is visited.
-  size_t busyUntil = 0;
-  for (size_t at = 0; at < text.size();) {
-    if (count > 0 && count >= busyUntil && !nth(count - 1).seenOtherwise) {
-      // Nothing waits for more characters: those that begin nothing, and that stand for themselves
-      // alone or after a backslash, are passed over at once, from the latest one on.
-      const auto simple = [&text](size_t at) -> size_t {
-        if (at == text.size()) return 0;
-        if (text[at] != '\\') return 1;
-        return at + 1 < text.size() && !kEscaping.Has(text[at + 1]) ? 2 : 0;
-      };
-      size_t next = nth(count - 1).begin;
-      for (size_t length = simple(next);;) {
-        const size_t then = next + length;
-        const size_t thenLength = simple(then);
-        if (thenLength == 0 || pairs[PairOf(text[then - 1], text[then + thenLength - 1])]) break;
-        next = then;
-        length = thenLength;
-      }
-      if (next > nth(count - 1).begin) {
-        at = next;
-        count = 0;
-        busyUntil = 0;
-      }
-    }
-    Character& character = nth(count++);
-    character.begin = at;
-    if (text[at] != '\\') {
-      character.c = Plain(text[at]);
-      character.seenOtherwise = false;
-      ++at;
-    } else if (at + 1 < text.size() && !kEscaping.Has(text[at + 1])) {
-      // The commonest escape, of a character that stands for itself.
-      character.c = Plain(text[at + 1]);
-      character.seenOtherwise = false;
-      at += 2;
-    } else if (at + 1 < text.size() && kLineBreakLetters.Has(text[at + 1])) {
-      character.c = '\n';
-      character.seenOtherwise = true;
-      at += 2;
-    } else if (const auto code = CodeAt(text, at)) {
-      character.c = Plain(*code);
-      character.seenOtherwise = true;
-      at += 6;
-    } else {
-      Reader reader{text, at};
-      character.c = reader.Take();
-      character.seenOtherwise = true;
-      at = reader.at;
-    }
-    character.end = at;
-    if (character.seenOtherwise) busyUntil = count - 1 + kHeadLength;
-    if (count > 1 && pairs[PairOf(nth(count - 2).c, character.c)]) {
-      busyUntil = std::max(busyUntil, count - 2 + kHeadLength);
-    }
-    window.Push(character.c);
-    if (count < kHeadLength) continue;
-    const size_t first = count - kHeadLength;
-    if (!visit(nth(first).begin, at, window)) return;
-    if (nth(first).seenOtherwise && !visitInside(first, &window)) return;
-  }
-  for (size_t n = count < kHeadLength ? 0 : count - kHeadLength + 1; n < count; ++n) {
-    if (nth(n).seenOtherwise && !visitInside(n, nullptr)) return;
-  }
+  std::string_view text_;
+  const Pairs* pairs_;
+  Visit& visit_;
+  // The latest twelve characters, and a few more.
+  std::array<Character, 16> latest_;
+  size_t count_ = 0;
+};
+
+template <class Visit>
+void Scan(std::string_view text, const Pairs& pairs, Visit visit) {
+  Scanner<Visit>(text, pairs, visit).Run();
 }
 
 // Learns the heads of the values of the key, each once, but for those of `known`.
@@ -527,7 +553,7 @@ class Learner {
       for (size_t taken = 0; taken < kHeadLength; ++taken) {
         // A reader at the end takes a backslash, which no head has.
         const char c = value.Take();
-        if (kDelimiters.Has(c) || kSpelledOtherwise.Has(c)) return;
+        if (kInNoHead.Has(c)) return;
         window.Push(c);
       }
     }
@@ -656,7 +682,7 @@ std::string HideAll(std::string_view text, const HeadSet& heads, size_t room) {
   for (;;) {
     Hider hider(text, heads, masked);
     Scan(text, heads.FirstPairs(), [&](size_t start, size_t after, const Window& window) {
-      return !heads.MayBegin(window) || hider.Found(start, after, window);
+      return hider.Found(start, after, window) ? Next::kGoOn : Next::kStop;
     });
     const size_t length = hider.Finish();
     if (hider.Written()) return masked;
@@ -696,20 +722,17 @@ std::string MaskTickets(std::string_view text) {
   Learner learner(text, &heads);
   Hider hider(text, heads, masked);
   bool hiding = true;  // Until the rest is hidden, or a head of the text's own is learned.
-  // Then only the key is looked for.
-  Pairs lookedFor = heads.FirstPairs();
-  Scan(text, lookedFor, [&](size_t start, size_t after, const Window& window) {
-    if (!heads.MayBegin(window)) return true;
+  Scan(text, heads.FirstPairs(), [&](size_t start, size_t after, const Window& window) {
     if (window == kKeyWindow) learner.Key(after);
-    if (!hiding) return true;
+    if (!hiding) return Next::kGoOn;
     if (learner.Empty()) {
       hiding = hider.Found(start, after, window);
     } else {
       std::string().swap(masked);
       hiding = false;
     }
-    if (!hiding) lookedFor = KeyPairs();
-    return true;
+    // Then only the key is looked for.
+    return hiding ? Next::kGoOn : Next::kOnlyTheKey;
   });
 
   if (const Heads& named = learner.Learned(); !named.empty()) {
@@ -740,7 +763,7 @@ TicketScope::TicketScope(std::string_view message) {
   Learner learner(message, nullptr);
   Scan(message, KeyPairs(), [&learner](size_t, size_t after, const Window& window) {
     if (window == kKeyWindow) learner.Key(after);
-    return true;
+    return Next::kGoOn;
   });
   KnownTickets& known = platform::Immortal<KnownTickets>();
   known.sealed.reset();
