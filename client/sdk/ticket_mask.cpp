@@ -181,6 +181,10 @@ struct Window {
   void SetFirst(char c) {
     high = (high & ~uint64_t{0} >> 8) | uint64_t{static_cast<uint8_t>(c)} << 56;
   }
+  void PushFront(char c) {
+    low = low >> 8 | static_cast<uint32_t>(high) << 24;
+    high = high >> 8 | uint64_t{static_cast<uint8_t>(c)} << 56;
+  }
   bool operator==(const Window&) const = default;
 };
 
@@ -467,6 +471,26 @@ class Scanner {
     return true;
   }
 
+  // Visits the places from `begin` to the end of character `n`, fewer than twelve bytes that end
+  // its escape, when `whole` holds the twelve characters from it: each reading is the one after it
+  // with one character more in front. Read so rather than through `VisitFrom`, the
+  // pairs_then_escaped_escapes bench takes a tenth fewer instructions. Answers whether to go on.
+  bool VisitLast(size_t n, size_t begin, const Window& whole) {
+    const size_t plain = Nth(n).end - begin;
+    std::array<Window, kHeadLength> windows;
+    windows[plain - 1] = whole;
+    windows[plain - 1].SetFirst(Plain(text_[begin + plain - 1]));
+    for (size_t offset = plain - 1; offset-- > 0;) {
+      windows[offset] = windows[offset + 1];
+      windows[offset].PushFront(Plain(text_[begin + offset]));
+    }
+    for (size_t offset = 0; offset < plain; ++offset) {
+      const size_t after = Nth(n + offset + kHeadLength - plain).end;
+      if (!Offer(begin + offset, after, windows[offset])) return false;
+    }
+    return true;
+  }
+
   // Visits the places inside the bytes of character `n`, with the characters read after it so far,
   // and with the twelve from it, `whole`, when there are as many. Answers whether to go on.
   bool VisitInside(size_t n, const Window* whole) {
@@ -507,7 +531,13 @@ class Scanner {
           mayBegin = May(first, *second);
         }
       }
-      if (mayBegin && !VisitFrom(n, begin, stop)) return false;
+      if (!mayBegin) {
+        // Nothing to visit here.
+      } else if (whole && stop == bytes.size() && plain < kHeadLength) {
+        return VisitLast(n, begin, *whole);
+      } else if (!VisitFrom(n, begin, stop)) {
+        return false;
+      }
       if (stop == bytes.size()) break;
       begin = stop;
     }
@@ -665,10 +695,11 @@ class Hider {
   bool inValue_ = false;
 };
 
-// The room that the result is given: what it may need, which is the text's size and two bytes for
-// each of `keys` (a "***" may stand for one character of a key's value, and only there), as far as
-// the heads leave room under a quarter more than the text's size. Where that would not do, it is
-// counted first. So the heads and the result stay under twice the text's size.
+// The room that the result is given at first: what it may need, the text's size and two bytes for
+// each of `keys` (only a key's value may be shorter than the "***" that stands for it), as far as
+// the heads leave room under a quarter more than the text's size. Where that does not do, the
+// result is counted and then written in the room it needs. So the heads and the result together
+// stay under twice the text's size.
 size_t Room(std::string_view text, size_t keys, const HeadSet& heads) {
   const size_t most = text.size() + text.size() / 4;
   return std::min(text.size() + 2 * keys, most - std::min(most, heads.Bytes()));

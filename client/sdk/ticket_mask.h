@@ -13,14 +13,14 @@ inline constexpr std::string_view kTicketKey = "rvsdk_ticket";
 /// the publisher's SDK goes through this on its way to the console or into an exception.
 ///
 /// The text need not be JSON, and may be escaped any number of times. A ticket is a value that
-/// follows `kTicketKey`; where its end is in doubt, the rest of the text goes with it. Keys within
-/// a value that is hidden are not read. Such values, however many, and the tickets known, are also
-/// recognised without their key anywhere in the text, by their first characters; a null or empty
-/// value hides nothing. A copy that begins between a key and its value is not looked for, as that
-/// stretch is shown already: so a ticket that begins like an escaped key may show the characters of
-/// that key there, though never a value. The time is linear in the text, but its cost for each
-/// MiB grows with the tickets that a text names, as their tables outgrow the caches. The memory,
-/// the result's included, stays under twice the text's size. Main thread only.
+/// follows `kTicketKey`; where its end is in doubt, the rest of the text goes with it. Such values,
+/// however many, and the tickets known, are also recognised without their key anywhere in the text,
+/// by their first characters; a null or empty value hides nothing. Two stretches are not read: a
+/// value that is hidden, for keys within it, and what lies between a key and its value, for copies
+/// that begin there; so a ticket that begins like an escaped key may show its first characters
+/// there, which are the key's own bytes and never a value. The time is linear in the text, but its
+/// cost for each MiB grows with the tickets that the text names, as their tables outgrow the
+/// caches. The memory, the result's included, stays under twice the text's size. Main thread only.
 std::string MaskTickets(std::string_view text);
 
 /// Has `MaskTickets` recognise `ticket` anywhere while it is one of the four latest. The dispatcher
