@@ -82,9 +82,10 @@ Lines LinesOf(const std::function<std::string(int)>& chunk) {
   return {message, "result:" + answer, "queryServers result:" + answer};
 }
 
-// The time grows with the answer alone, whatever it holds, and one call's heap grows by less than
-// twice its line. `heap_MiB` is the most the heap grew by while the three lines were masked in
-// their scope, and `call_x` the most that one call made it grow by, over the size of its line.
+// The time grows in step with the answer, faster for each MiB where it names many tickets, and one
+// call's heap grows by less than twice its line. `heap_MiB` is the most the heap grew by while the
+// three lines were masked in their scope, and `call_x` the most that one call made it grow by, over
+// the size of its line.
 void MaskHostileAnswer(benchmark::State& state, const std::function<std::string(int)>& chunk) {
   for (const auto& ticket : kTickets) ZR::RememberTicket(ticket);
   const Lines lines = LinesOf(chunk);
