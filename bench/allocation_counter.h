@@ -69,3 +69,14 @@ class AllocationCounter {
   bench::AllocationCounter::Free(block);
 }
 [[gnu::noinline]] void operator delete(void* block, size_t) noexcept { operator delete(block); }
+// The library's temporary buffers come from this one and go back through plain `delete`.
+[[gnu::noinline]] void* operator new(size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return bench::AllocationCounter::Allocate(size);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+[[gnu::noinline]] void operator delete(void* block, const std::nothrow_t&) noexcept {
+  operator delete(block);
+}
