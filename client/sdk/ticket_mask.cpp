@@ -399,10 +399,16 @@ class Scanner {
       Character& character = Nth(count_++);
       character.begin = at;
       character.seenOtherwise = true;
-      if (const size_t length = SimpleLength(text_, at)) {
-        character.c = Plain(text_[at + length - 1]);
+      // The two ways of `SimpleLength`, told apart here: through it, the unended_distinct_keys
+      // bench takes a tenth longer for the same instructions.
+      if (text_[at] != '\\') {
+        character.c = Plain(text_[at]);
         character.seenOtherwise = false;
-        at += length;
+        ++at;
+      } else if (at + 1 < text_.size() && !kEscaping.Has(text_[at + 1])) {
+        character.c = Plain(text_[at + 1]);
+        character.seenOtherwise = false;
+        at += 2;
       } else if (at + 1 < text_.size() && kLineBreakLetters.Has(text_[at + 1])) {
         character.c = '\n';
         at += 2;
