@@ -7,9 +7,9 @@
 #include <random>
 #include <string>
 
-#include "bench/allocation_counter.h"
 #include "client/sdk/ticket_mask.h"
 #include "platform/base/json.h"
+#include "tests/support/allocation_counter.h"
 
 namespace {
 
@@ -92,11 +92,11 @@ void MaskHostileAnswer(benchmark::State& state, const std::function<std::string(
   int64_t peak = 0;
   double call = 0;
   for (auto _ : state) {
-    const bench::AllocationCounter whole;
+    const support::AllocationCounter whole;
     // A counter's peak holds only until the next one is made, so each step has one of its own.
     const auto step = [&](const std::function<void()>& run) {
       const int64_t before = whole.LiveBytes();
-      const bench::AllocationCounter counter;
+      const support::AllocationCounter counter;
       run();
       peak = std::max(peak, before + counter.PeakBytes());
       return counter.PeakBytes();

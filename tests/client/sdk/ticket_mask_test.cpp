@@ -5,8 +5,8 @@
 
 #include <functional>
 
-#include "bench/allocation_counter.h"
 #include "platform/base/json.h"
+#include "tests/support/allocation_counter.h"
 
 namespace ZR {
 namespace {
@@ -149,7 +149,7 @@ TEST(TicketMask, TakesLessThanTwiceTheRoomOfItsText) {
       repeated("", [](int i) { return fmt::format("{:04}rvsdk_ticket=", i % 10'000); }),
   };
   for (const std::string& text : texts) {
-    const bench::AllocationCounter counter;
+    const support::AllocationCounter counter;
     const std::string masked = MaskTickets(text);
     EXPECT_LT(counter.PeakBytes(), static_cast<int64_t>(2 * text.size())) << text.substr(0, 40);
     EXPECT_EQ(masked.find("bG9uZy10"), masked.npos);
@@ -157,7 +157,7 @@ TEST(TicketMask, TakesLessThanTwiceTheRoomOfItsText) {
   }
   RememberTicket("bG9uZy10aWNrZXQ=");
   for (const std::string& text : texts) {
-    const bench::AllocationCounter counter;
+    const support::AllocationCounter counter;
     const std::string masked = MaskTickets(text);
     EXPECT_LT(counter.PeakBytes(), static_cast<int64_t>(2 * text.size())) << text.substr(0, 40);
   }
