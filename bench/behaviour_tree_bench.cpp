@@ -3,8 +3,8 @@
 #include <thread>
 #include <vector>
 
-#include "bench/allocation_counter.h"
 #include "client/behaviour_tree/behaviour_tree.h"
+#include "tests/support/allocation_counter.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ void TickAgents(benchmark::State& state) {
   std::thread([] {}).join();
 
   const auto tree = GuardedSequences();
-  const bench::AllocationCounter cold;
+  const support::AllocationCounter cold;
   std::vector<Agent> agents(kAgents);
   const auto tick = [&] {
     for (Agent& agent : agents) {
@@ -53,7 +53,7 @@ void TickAgents(benchmark::State& state) {
   tick();
   const int64_t bytes = cold.LiveBytes();
 
-  const bench::AllocationCounter warm;
+  const support::AllocationCounter warm;
   for (auto _ : state) tick();
   const int64_t allocations = warm.Allocations();
 

@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
+#include <random>
 #include <string>
 
-#include "bench/allocation_counter.h"
 #include "client/sdk/ticket_mask.h"
 #include "platform/base/json.h"
+#include "tests/support/allocation_counter.h"
 
 namespace {
 
@@ -21,14 +23,44 @@ const std::string kTickets[] = {"eyJydnNka191c2VyX2lkIjoiMSJ9", "eyJuIjoyLCJydnN
 // The first eleven characters of sixteen tickets, which differ only in their twelfth.
 const std::string kShared = "c2VjcmV0LXR";
 
+constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+
 // Four letters, different for each `i` of a 4 MiB answer.
 std::string Name(int i) {
-  constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
   std::string name;
   for (int digit = 0; digit < 4; ++digit, i /= static_cast<int>(kLetters.size())) {
     name += kLetters[i % kLetters.size()];
   }
   return name;
+}
+
+// Sixty-four letters as if at random, different for each `i`.
+std::string Letters(int i) {
+  std::minstd_rand random(static_cast<uint32_t>(i) + 1);
+  std::string letters(64, ' ');
+  for (char& c : letters) c = kLetters[random() % kLetters.size()];
+  return letters;
+}
+
+// 3 MiB of letters, then keys with no clear end, each after a value of its own that holds `odd`,
+// which the message that carries the answer writes otherwise: so the values of the answer's lines
+// are new to the scope, and every place of the letters must be asked whether a copy begins there.
+std::string LettersThenKeys(int i, std::string_view odd) {
+  constexpr int kLetterChunks = (3 << 20) / 64;
+  if (i < kLetterChunks) return Letters(i);
+  return Name(i) + std::string(odd) + "rvsdk_ticket=";
+}
+
+// Members whose values begin with each pair of characters inside `escape`, but those that hold a
+// backslash, which no ticket does; then `escape` again and again, so that a reader from any place
+// inside it may begin one of them.
+std::string PairsThenEscapes(int i, std::string_view escape) {
+  for (int pair = 0; pair + 1 < static_cast<int>(escape.size()); ++pair) {
+    const std::string_view first = escape.substr(static_cast<size_t>(pair), 2);
+    if (first.find('\\') != first.npos || i-- > 0) continue;
+    return R"({"rvsdk_ticket":")" + std::string(first) + Name(pair) + "zzzzzz\"},";
+  }
+  return std::string(escape);
 }
 
 // What the dispatcher masks for one answer of 4 MiB made of `chunk(0)`, `chunk(1)` and so on: the
@@ -50,25 +82,40 @@ Lines LinesOf(const std::function<std::string(int)>& chunk) {
   return {message, "result:" + answer, "queryServers result:" + answer};
 }
 
-// The time grows with the answer alone, whatever it holds, and the heap grows by less than twice
-// its size. The heap figure is the most it grew by while the three lines were masked.
+// The time grows in step with the answer, faster for each MiB where it names many tickets, and one
+// call's heap grows by less than twice its line. `heap_MiB` is the most the heap grew by while the
+// three lines were masked in their scope, and `call_x` the most that one call made it grow by, over
+// the size of its line.
 void MaskHostileAnswer(benchmark::State& state, const std::function<std::string(int)>& chunk) {
   for (const auto& ticket : kTickets) ZR::RememberTicket(ticket);
   const Lines lines = LinesOf(chunk);
   int64_t peak = 0;
+  double call = 0;
   for (auto _ : state) {
-    const bench::AllocationCounter counter;
+    const support::AllocationCounter whole;
+    // A counter's peak holds only until the next one is made, so each step has one of its own.
+    const auto step = [&](const std::function<void()>& run) {
+      const int64_t before = whole.LiveBytes();
+      const support::AllocationCounter counter;
+      run();
+      peak = std::max(peak, before + counter.PeakBytes());
+      return counter.PeakBytes();
+    };
     {
-      const ZR::TicketScope scope(lines.message);
+      std::optional<ZR::TicketScope> scope;
+      step([&] { scope.emplace(lines.message); });
       for (const std::string* line : {&lines.message, &lines.answer, &lines.quoted}) {
-        const std::string masked = ZR::MaskTickets(*line);
-        benchmark::DoNotOptimize(masked.data());
+        const int64_t grown = step([line] {
+          const std::string masked = ZR::MaskTickets(*line);
+          benchmark::DoNotOptimize(masked.data());
+        });
+        call = std::max(call, static_cast<double>(grown) / static_cast<double>(line->size()));
       }
     }
-    peak = std::max(peak, counter.PeakBytes());
   }
   state.counters["answer_MiB"] = static_cast<double>(lines.answer.size()) / kMebibyte;
   state.counters["heap_MiB"] = static_cast<double>(peak) / kMebibyte;
+  state.counters["call_x"] = call;
 }
 
 // The yardstick: a long list of servers, with nothing to hide.
@@ -135,6 +182,31 @@ BENCHMARK_CAPTURE(MaskHostileAnswer, unended_distinct_escaped_keys, [](int i) {
 BENCHMARK_CAPTURE(MaskHostileAnswer, copies_of_many_tickets, [](int i) {
   constexpr int kCopies = 120'000;
   return i < kCopies ? Name(i) + "rvsdk_tic " : Name(i - kCopies) + "rvsdk_ticket=";
+})->Unit(benchmark::kMicrosecond);
+
+// 3 MiB of letters, then keys whose values each hold a byte above 127, which the message writes as
+// U+FFFD.
+BENCHMARK_CAPTURE(MaskHostileAnswer, letters_then_keys_above_127, [](int i) {
+  return LettersThenKeys(i, "\x80");
+})->Unit(benchmark::kMicrosecond);
+// The same with a backspace, which the message writes as an escape.
+BENCHMARK_CAPTURE(MaskHostileAnswer, letters_then_keys_backspace, [](int i) {
+  return LettersThenKeys(i, "\b");
+})->Unit(benchmark::kMicrosecond);
+// An escape of a backslash before an escape of a letter, again and again, after values that begin
+// with each pair of characters inside them.
+BENCHMARK_CAPTURE(MaskHostileAnswer, pairs_then_escaped_escapes, [](int i) {
+  return PairsThenEscapes(i, "\\u005Cu0041");
+})->Unit(benchmark::kMicrosecond);
+// The same with a sign in the inner escape, which the number reader takes.
+BENCHMARK_CAPTURE(MaskHostileAnswer, pairs_then_signed_escapes, [](int i) {
+  return PairsThenEscapes(i, "\\u005Cu+041");
+})->Unit(benchmark::kMicrosecond);
+// One long ticket that the scope does not know, for its backspace, then members whose values are
+// one character each, which the result writes as three.
+BENCHMARK_CAPTURE(MaskHostileAnswer, one_character_values, [](int i) {
+  return i == 0 ? std::string("{\"rvsdk_ticket\":\"bG9uZy1\b0aWNrZXQtZm9yLW1hbnk=\"},")
+                : std::string(R"({"rvsdk_ticket":"A"},)");
 })->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -26,6 +26,11 @@ class Characters {
     const auto byte = static_cast<uint8_t>(c);
     return words_[byte / 64] >> byte % 64 & 1;
   }
+  constexpr Characters operator|(const Characters& other) const {
+    Characters both = *this;
+    for (size_t word = 0; word < words_.size(); ++word) both.words_[word] |= other.words_[word];
+    return both;
+  }
 
  private:
   constexpr void Add(char c) {
@@ -43,8 +48,8 @@ constexpr Characters kLeadIn(" \n\"':=");
 constexpr Characters kDelimiters(" \"',&;)]}");
 // What a reader never gives as itself, or gives for more than one spelling.
 constexpr Characters kSpelledOtherwise("\n\r\t\\");
-// What no head holds as it is written.
-constexpr Characters kInNoHead(" \"',&;)]}\n\r\t\\");
+// What no head holds: a copy would end there, or spell it otherwise.
+constexpr Characters kInNoHead = kDelimiters | kSpelledOtherwise;
 // What after a backslash may stand for another character.
 constexpr Characters kEscaping("\\nrtu");
 // What after a backslash stands for a line break.
@@ -64,6 +69,9 @@ using Range = std::pair<size_t, size_t>;
 char Plain(char c) { return c == '\r' || c == '\t' ? '\n' : c; }
 
 // The byte that the four characters of a Unicode escape stand for, if they are a number below 256.
+// Four hex digits are read by hand: through the number reader alone, the benches of answers full
+// of escapes (escaped_codes, escaped_backslashes, unended_distinct_escaped_keys) take 29 to 48 %
+// longer.
 std::optional<uint8_t> Code(std::string_view digits) {
   uint32_t code = 0;
   for (const char c : digits) {
@@ -106,7 +114,7 @@ struct Reader {
           c = static_cast<char>(*code);
           at += 4;
         }
-      } else if (escaped && (c == 'n' || c == 'r' || c == 't')) {
+      } else if (escaped && kLineBreakLetters.Has(c)) {
         c = '\n';
       }
       if (c != '\\') return Plain(c);
@@ -135,7 +143,11 @@ struct Reader {
 
 // Where the value of the key that `reader` has just taken lies. A well-formed JSON member whose
 // value is a text or null ends where it says; anything else runs to the end of the text.
-Range ValueAfterKey(Reader reader) {
+//
+// Called for every key, it is built with its reader inlined, and it tells a character from the
+// quote by its first byte before it compares them whole: with both, the distinct_members bench
+// takes a fifth less time.
+[[gnu::flatten]] Range ValueAfterKey(Reader reader) {
   Reader member = reader;
   const auto next = [&member](std::string_view word) {
     member.SkipWhile(kSpace);
@@ -189,12 +201,6 @@ using Head = std::array<uint32_t, 3>;
 // A list that grows without moving what it holds, so that it never takes twice its room.
 using Heads = std::deque<Head>;
 
-// Plain comparisons, which the library would make byte by byte.
-bool Same(const Head& a, const Head& b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
-bool Before(const Head& a, const Head& b) {
-  return a[0] != b[0] ? a[0] < b[0] : a[1] != b[1] ? a[1] < b[1] : a[2] < b[2];
-}
-
 Head HeadOf(const Window& window) {
   return {static_cast<uint32_t>(window.high >> 32), static_cast<uint32_t>(window.high), window.low};
 }
@@ -207,12 +213,10 @@ Window WindowOf(std::string_view characters) {
 
 const Window kKeyWindow = WindowOf(kTicketKey);
 
-// Whether copies of a ticket can be told by these, its first characters: none would end within
-// them, or spell them otherwise.
+// Whether copies of a ticket can be told by these, its first characters.
 bool IsHead(std::string_view head) {
-  return head.size() == kHeadLength && std::ranges::none_of(head, [](char c) {
-           return kDelimiters.Has(c) || kSpelledOtherwise.Has(c);
-         });
+  return head.size() == kHeadLength &&
+         std::ranges::none_of(head, [](char c) { return kInNoHead.Has(c); });
 }
 
 // The first two characters of words, as a bit for each pair.
@@ -243,11 +247,7 @@ class HeadSet {
   /// Makes the filters and the table for what has been added, after the set under it is sealed.
   /// Call before `Has`.
   void Seal() {
-    if (under_) {
-      pairs_ = under_->pairs_;
-    } else {
-      pairs_.reset().set(kKeyWindow.high >> 48);
-    }
+    pairs_ = under_ ? under_->pairs_ : KeyPairs();
     size_t count = 0;
     for (const Heads* heads : lists_) count += heads->size();
     // Two bits for each head, of sixteen, let about a window in seventy through for nothing.
@@ -271,9 +271,8 @@ class HeadSet {
     }
   }
 
-  /// Whether `window` may be the key or one of the heads, by its first two characters: most places
-  /// of most texts are told apart by this alone.
-  bool MayBegin(const Window& window) const { return pairs_[window.high >> 48]; }
+  /// The first two characters of the key and of the heads: most places of most texts are told
+  /// apart by these alone.
   const Pairs& FirstPairs() const { return pairs_; }
 
   /// About what the heads and the set take, with the set under it.
@@ -282,17 +281,6 @@ class HeadSet {
         (filter_.size() + slots_.size()) * sizeof(uint64_t) + (under_ ? under_->Bytes() : 0);
     for (const Heads* heads : lists_) bytes += heads->size() * sizeof(Head);
     return bytes;
-  }
-
-  /// Starts to fetch what `Has(window)` looks at.
-  void Prefetch(const Window& window) const {
-    if (under_) under_->Prefetch(window);
-    if (lists_.empty()) return;
-    const Head head = HeadOf(window);
-    for (const uint64_t bit : {FilterBit(head, 0), FilterBit(head, 4)}) {
-      __builtin_prefetch(&filter_[bit / 64]);
-    }
-    __builtin_prefetch(&slots_[FirstSlot(Print(head))]);
   }
 
   bool Has(const Window& window) const {
@@ -336,17 +324,15 @@ class HeadSet {
     const uint64_t print = Print(head);
     for (size_t slot = FirstSlot(print); slots_[slot] != 0;
          slot = slot + 1 == slots_.size() ? 0 : slot + 1) {
-      if (slots_[slot] >> 32 == print && Same(At((slots_[slot] & kPlace) - 1), head)) return true;
+      if (slots_[slot] >> 32 == print && At((slots_[slot] & kPlace) - 1) == head) return true;
     }
     return false;
   }
 
   const Head& At(size_t index) const {
-    for (const Heads* heads : lists_) {
-      if (index < heads->size()) return (*heads)[index];
-      index -= heads->size();
-    }
-    return lists_.back()->back();
+    auto heads = lists_.begin();
+    for (; index >= (*heads)->size(); ++heads) index -= (*heads)->size();
+    return (**heads)[index];
   }
 
   const Seeds& seeds_ = TheSeeds();
@@ -361,10 +347,21 @@ class HeadSet {
   std::vector<uint64_t> slots_;
 };
 
+// What a visit answers: go on, go on looking for the key alone, or stop.
+enum class Next { kGoOn, kOnlyTheKey, kStop };
+
+// How many bytes the character at `at` takes if it stands for itself, alone or after a backslash,
+// so that a reader from any of its bytes sees it alike; 0 if it is another, or the text ends.
+size_t SimpleLength(std::string_view text, size_t at) {
+  if (at == text.size()) return 0;
+  if (text[at] != '\\') return 1;
+  return at + 1 < text.size() && !kEscaping.Has(text[at + 1]) ? 2 : 0;
+}
+
 // Calls `visit(start, after, window)` for each place in `text` from which a reader takes twelve
 // characters that begin with one of `pairs`, in order, with `after` where the reader then stands;
-// it may call it for other places too. Stops when `visit` answers false. `visit` may take pairs
-// out of `pairs`: the places after are told by those that remain.
+// it may call it for other places too. `visit` answers a `Next`; once it answers `kOnlyTheKey`,
+// only the key's first pair is looked for.
 //
 // A reader from the start takes one character after another: these are the text's characters,
 // each with the bytes it was read from. A reader that begins inside the bytes of an escape sees
@@ -372,175 +369,206 @@ class HeadSet {
 // there it reads as the first one does. So twelve characters of each place are at hand within
 // twelve characters of the first reader, and no byte is read more than a few times.
 template <class Visit>
-void Scan(std::string_view text, const Pairs& pairs, Visit visit) {
+class Scanner {
+ public:
+  Scanner(std::string_view text, const Pairs& pairs, Visit& visit)
+      : text_(text), pairs_(&pairs), visit_(visit) {}
+
+  void Run() {
+    Window window;
+    // The count of characters by which every one read so far that may begin a word is visited.
+    size_t busyUntil = 0;
+    for (size_t at = 0; at < text_.size();) {
+      if (count_ > 0 && count_ >= busyUntil && !Nth(count_ - 1).seenOtherwise) {
+        // Nothing waits for more characters: those that begin nothing, and that stand for
+        // themselves, are passed over at once, from the latest one on.
+        size_t next = Nth(count_ - 1).begin;
+        for (size_t length = SimpleLength(text_, next);;) {
+          const size_t then = next + length;
+          const size_t thenLength = SimpleLength(text_, then);
+          if (thenLength == 0 || May(text_[then - 1], text_[then + thenLength - 1])) break;
+          next = then;
+          length = thenLength;
+        }
+        if (next > Nth(count_ - 1).begin) {
+          at = next;
+          count_ = 0;
+          busyUntil = 0;
+        }
+      }
+      Character& character = Nth(count_++);
+      character.begin = at;
+      character.seenOtherwise = true;
+      // The two ways of `SimpleLength`, told apart here: through it, the unended_distinct_keys
+      // bench takes a tenth longer for the same instructions.
+      if (text_[at] != '\\') {
+        character.c = Plain(text_[at]);
+        character.seenOtherwise = false;
+        ++at;
+      } else if (at + 1 < text_.size() && !kEscaping.Has(text_[at + 1])) {
+        character.c = Plain(text_[at + 1]);
+        character.seenOtherwise = false;
+        at += 2;
+      } else if (at + 1 < text_.size() && kLineBreakLetters.Has(text_[at + 1])) {
+        character.c = '\n';
+        at += 2;
+      } else if (const auto code = CodeAt(text_, at)) {
+        character.c = Plain(*code);
+        at += 6;
+      } else {
+        Reader reader{text_, at};
+        character.c = reader.Take();
+        at = reader.at;
+      }
+      character.end = at;
+      if (character.seenOtherwise) busyUntil = count_ - 1 + kHeadLength;
+      if (count_ > 1 && May(Nth(count_ - 2).c, character.c)) {
+        busyUntil = std::max(busyUntil, count_ - 2 + kHeadLength);
+      }
+      window.Push(character.c);
+      if (count_ < kHeadLength) continue;
+      const size_t first = count_ - kHeadLength;
+      if (!Offer(Nth(first).begin, at, window)) return;
+      if (Nth(first).seenOtherwise && !VisitInside(first, &window)) return;
+    }
+    for (size_t n = count_ < kHeadLength ? 0 : count_ - kHeadLength + 1; n < count_; ++n) {
+      if (Nth(n).seenOtherwise && !VisitInside(n, nullptr)) return;
+    }
+  }
+
+ private:
   struct Character {
     size_t begin;
     size_t end;
     char c;
     bool seenOtherwise;  // From some place among its bytes, a reader sees something else.
   };
-  // The latest twelve characters, and a few more.
-  std::array<Character, 16> latest;
-  size_t count = 0;
-  const auto nth = [&latest](size_t n) -> Character& { return latest[n % latest.size()]; };
 
-  // The places inside the bytes of character `n`, with the characters read after it so far, and
-  // with the twelve from it when there are as many.
-  const auto visitInside = [&](size_t n, const Window* whole) {
-    const Character& character = nth(n);
+  Character& Nth(size_t n) { return latest_[n % latest_.size()]; }
+  bool May(char first, char second) const { return (*pairs_)[PairOf(first, second)]; }
+  bool MayBegin(const Window& window) const { return (*pairs_)[window.high >> 48]; }
+
+  // Visits the place if its first two characters may begin a word; answers whether to go on.
+  bool Offer(size_t start, size_t after, const Window& window) {
+    if (!MayBegin(window)) return true;
+    const Next next = visit_(start, after, window);
+    if (next == Next::kOnlyTheKey) pairs_ = &KeyPairs();
+    return next != Next::kStop;
+  }
+
+  // Visits the places from `begin` to `stop` inside the bytes of character `n`, which a reader sees
+  // as they are, and then takes what follows them. Answers whether to go on.
+  bool VisitFrom(size_t n, size_t begin, size_t stop) {
+    const Character& character = Nth(n);
+    const size_t plain = stop - begin;
+    // What the reader takes after them, and where it then stands.
+    std::array<std::pair<char, size_t>, kHeadLength> then;
+    size_t thenCount = 0;
+    if (stop < character.end) then[thenCount++] = {character.c, character.end};
+    for (size_t next = n + 1; next < count_ && thenCount < kHeadLength; ++next) {
+      then[thenCount++] = {Nth(next).c, Nth(next).end};
+    }
+    const auto at = [&](size_t k) {
+      return k < plain ? Plain(text_[begin + k]) : then[k - plain].first;
+    };
+    Window window;
+    for (size_t offset = 0; offset < plain && offset + kHeadLength <= plain + thenCount; ++offset) {
+      if (offset == 0) {
+        for (size_t k = 0; k < kHeadLength; ++k) window.Push(at(k));
+      } else {
+        window.Push(at(offset + kHeadLength - 1));
+      }
+      const size_t last = offset + kHeadLength - 1;
+      const size_t after = last < plain ? begin + last + 1 : then[last - plain].second;
+      if (!Offer(begin + offset, after, window)) return false;
+    }
+    return true;
+  }
+
+  // Visits the places from `begin` to the end of character `n`, fewer than twelve bytes that end
+  // its escape, when `whole` holds the twelve characters from it: each reading is the one after it
+  // with one character more in front. Read so rather than through `VisitFrom`, the
+  // pairs_then_escaped_escapes bench takes a tenth fewer instructions. Answers whether to go on.
+  bool VisitLast(size_t n, size_t begin, const Window& whole) {
+    const size_t plain = Nth(n).end - begin;
+    std::array<Window, kHeadLength> windows;
+    windows[plain - 1] = whole;
+    windows[plain - 1].SetFirst(Plain(text_[begin + plain - 1]));
+    for (size_t offset = plain - 1; offset-- > 0;) {
+      windows[offset] = windows[offset + 1];
+      windows[offset].PushFront(Plain(text_[begin + offset]));
+    }
+    for (size_t offset = 0; offset < plain; ++offset) {
+      const size_t after = Nth(n + offset + kHeadLength - plain).end;
+      if (!Offer(begin + offset, after, windows[offset])) return false;
+    }
+    return true;
+  }
+
+  // Visits the places inside the bytes of character `n`, with the characters read after it so far,
+  // and with the twelve from it, `whole`, when there are as many. Answers whether to go on.
+  bool VisitInside(size_t n, const Window* whole) {
+    const Character& character = Nth(n);
     const size_t last = character.end - 1;
-    if (whole && text[last] != '\\' &&
-        std::all_of(text.begin() + character.begin, text.begin() + last,
+    if (whole && text_[last] != '\\' &&
+        std::all_of(text_.begin() + character.begin, text_.begin() + last,
                     [](char c) { return c == '\\'; })) {
       // Backslashes and a letter, as the commonest escapes are: from the letter, a reader sees it
-      // as it is, and then what follows the escape.
+      // as it is, and then what follows the escape. Through the general way below instead, the
+      // escaped_line_breaks bench takes about 18 % longer.
       Window window = *whole;
-      window.SetFirst(Plain(text[last]));
-      return window == *whole || !pairs[window.high >> 48] ||
-             visit(last, nth(n + kHeadLength - 1).end, window);
+      window.SetFirst(Plain(text_[last]));
+      return window == *whole || Offer(last, Nth(n + kHeadLength - 1).end, window);
     }
-    const std::string_view bytes = text.substr(0, character.end);
+    const std::string_view bytes = text_.substr(0, character.end);
     for (size_t begin = bytes.find_first_not_of('\\', character.begin); begin < bytes.size();
          begin = bytes.find_first_not_of('\\', begin)) {
       // Bytes that a reader sees as they are, up to a backslash or the end.
       const size_t stop = std::min(bytes.find('\\', begin), bytes.size());
       const size_t plain = stop - begin;
       // A character that stands for itself is read alike from its escape.
-      if (plain == 1 && stop == bytes.size() && Plain(text[begin]) == character.c) break;
-      // The character that a reader from the last of these bytes takes second, if any.
+      if (plain == 1 && stop == bytes.size() && Plain(text_[begin]) == character.c) break;
+      // Most places inside an escape begin nothing, as their first two characters tell, the second
+      // of the last of these bytes being what the reader takes after them, if it has read it.
       std::optional<char> second;
       if (stop < bytes.size()) {
         second = character.c;
-      } else if (whole) {
-        second = static_cast<char>(whole->high >> 48);
-      } else if (n + 1 < count) {
-        second = nth(n + 1).c;
+      } else if (n + 1 < count_) {
+        second = Nth(n + 1).c;
       }
-      // Most places inside an escape begin nothing, as their first two characters tell.
       bool mayBegin = false;
       for (size_t offset = 0; offset < plain && !mayBegin; ++offset) {
-        const char first = Plain(text[begin + offset]);
+        const char first = Plain(text_[begin + offset]);
         if (offset + 1 < plain) {
-          mayBegin = pairs[PairOf(first, Plain(text[begin + offset + 1]))];
+          mayBegin = May(first, Plain(text_[begin + offset + 1]));
         } else if (second) {
-          mayBegin = pairs[PairOf(first, *second)];
+          mayBegin = May(first, *second);
         }
       }
       if (!mayBegin) {
-        if (stop == bytes.size()) break;
-        begin = stop;
-        continue;
+        // Nothing to visit here.
+      } else if (whole && stop == bytes.size() && plain < kHeadLength) {
+        return VisitLast(n, begin, *whole);
+      } else if (!VisitFrom(n, begin, stop)) {
+        return false;
       }
-      if (whole && stop == bytes.size() && plain < kHeadLength) {
-        // The last bytes of an escape, and then the characters after it: each reading is the one
-        // after it with one character more in front.
-        std::array<Window, kHeadLength> windows;
-        windows[plain - 1] = *whole;
-        windows[plain - 1].SetFirst(Plain(text[stop - 1]));
-        for (size_t offset = plain - 1; offset-- > 0;) {
-          windows[offset] = windows[offset + 1];
-          windows[offset].PushFront(Plain(text[begin + offset]));
-        }
-        for (size_t offset = 0; offset < plain; ++offset) {
-          const size_t after = nth(n + offset + kHeadLength - plain).end;
-          if (pairs[windows[offset].high >> 48] && !visit(begin + offset, after, windows[offset])) {
-            return false;
-          }
-        }
-        break;
-      }
-      // What the reader takes after them, and where it then stands.
-      std::array<std::pair<char, size_t>, kHeadLength> then;
-      size_t thenCount = 0;
-      if (stop < bytes.size()) then[thenCount++] = {character.c, character.end};
-      for (size_t next = n + 1; next < count && thenCount < kHeadLength; ++next) {
-        then[thenCount++] = {nth(next).c, nth(next).end};
-      }
-      const auto at = [&](size_t k) {
-        return k < plain ? Plain(text[begin + k]) : then[k - plain].first;
-      };
-      Window window;
-      for (size_t offset = 0; offset < plain && offset + kHeadLength <= plain + thenCount;
-           ++offset) {
-        if (offset == 0) {
-          for (size_t k = 0; k < kHeadLength; ++k) window.Push(at(k));
-        } else {
-          window.Push(at(offset + kHeadLength - 1));
-        }
-        const size_t last = offset + kHeadLength - 1;
-        const size_t after = last < plain ? begin + last + 1 : then[last - plain].second;
-        if (pairs[window.high >> 48] && !visit(begin + offset, after, window)) return false;
-      }
+      if (stop == bytes.size()) break;
       begin = stop;
     }
     return true;
-  };
+  }
 
-  Window window;
-  // The count of characters by which every one read so far that may begin a word is visited.
-  size_t busyUntil = 0;
-  for (size_t at = 0; at < text.size();) {
-    if (count > 0 && count >= busyUntil && !nth(count - 1).seenOtherwise) {
-      // Nothing waits for more characters: those that begin nothing, and that stand for themselves
-      // alone or after a backslash, are passed over at once, from the latest one on.
-      const auto simple = [&text](size_t at) -> size_t {
-        if (at == text.size()) return 0;
-        if (text[at] != '\\') return 1;
-        return at + 1 < text.size() && !kEscaping.Has(text[at + 1]) ? 2 : 0;
-      };
-      size_t next = nth(count - 1).begin;
-      for (size_t length = simple(next);;) {
-        const size_t then = next + length;
-        const size_t thenLength = simple(then);
-        if (thenLength == 0 || pairs[PairOf(text[then - 1], text[then + thenLength - 1])]) break;
-        next = then;
-        length = thenLength;
-      }
-      if (next > nth(count - 1).begin) {
-        at = next;
-        count = 0;
-        busyUntil = 0;
-      }
-    }
-    Character& character = nth(count++);
-    character.begin = at;
-    if (text[at] != '\\') {
-      character.c = Plain(text[at]);
-      character.seenOtherwise = false;
-      ++at;
-    } else if (at + 1 < text.size() && !kEscaping.Has(text[at + 1])) {
-      // The commonest escape, of a character that stands for itself.
-      character.c = Plain(text[at + 1]);
-      character.seenOtherwise = false;
-      at += 2;
-    } else if (at + 1 < text.size() && kLineBreakLetters.Has(text[at + 1])) {
-      character.c = '\n';
-      character.seenOtherwise = true;
-      at += 2;
-    } else if (const auto code = CodeAt(text, at)) {
-      character.c = Plain(*code);
-      character.seenOtherwise = true;
-      at += 6;
-    } else {
-      Reader reader{text, at};
-      character.c = reader.Take();
-      character.seenOtherwise = true;
-      at = reader.at;
-    }
-    character.end = at;
-    if (character.seenOtherwise) busyUntil = count - 1 + kHeadLength;
-    if (count > 1 && pairs[PairOf(nth(count - 2).c, character.c)]) {
-      busyUntil = std::max(busyUntil, count - 2 + kHeadLength);
-    }
-    window.Push(character.c);
-    if (count < kHeadLength) continue;
-    const size_t first = count - kHeadLength;
-    if (!visit(nth(first).begin, at, window)) return;
-    if (nth(first).seenOtherwise && !visitInside(first, &window)) return;
-  }
-  for (size_t n = count < kHeadLength ? 0 : count - kHeadLength + 1; n < count; ++n) {
-    if (nth(n).seenOtherwise && !visitInside(n, nullptr)) return;
-  }
+  std::string_view text_;
+  const Pairs* pairs_;
+  Visit& visit_;
+  // The latest twelve characters, and a few more.
+  std::array<Character, 16> latest_;
+  size_t count_ = 0;
+};
+
+template <class Visit>
+void Scan(std::string_view text, const Pairs& pairs, Visit visit) {
+  Scanner<Visit>(text, pairs, visit).Run();
 }
 
 // Learns the heads of the values of the key, each once, but for those of `known`.
@@ -550,6 +578,7 @@ class Learner {
 
   /// Learns from the key that ends at `after`. Empty values and nulls teach nothing.
   void Key(size_t after) {
+    ++keys_;
     // Plain bytes at once, as the reader would take them.
     while (after < text_.size() && text_[after] != '\\' && kLeadIn.Has(Plain(text_[after]))) {
       ++after;
@@ -568,33 +597,25 @@ class Learner {
       for (size_t taken = 0; taken < kHeadLength; ++taken) {
         // A reader at the end takes a backslash, which no head has.
         const char c = value.Take();
-        if (kDelimiters.Has(c) || kSpelledOtherwise.Has(c)) return;
+        if (kInNoHead.Has(c)) return;
         window.Push(c);
       }
     }
-    if (!known_) return Add(window);
-    // Whether the known heads have it is asked a few keys later, so that the answers of several
-    // are fetched from memory at once.
-    if (asked_ - answered_ == pending_.size()) Answer();
-    known_->Prefetch(window);
-    pending_[asked_++ % pending_.size()] = window;
+    if (!known_ || !known_->Has(window)) Add(window);
   }
 
-  /// Whether no head has been learned yet; one may still be on its way.
+  /// Whether no head has been learned yet.
   bool Empty() const { return heads_.empty(); }
 
+  /// How many keys it was told of.
+  size_t Keys() const { return keys_; }
+
   Heads& Learned() {
-    while (answered_ < asked_) Answer();
     Sort();
     return heads_;
   }
 
  private:
-  void Answer() {
-    const Window& window = pending_[answered_++ % pending_.size()];
-    if (!known_->Has(window)) Add(window);
-  }
-
   void Add(const Window& window) {
     heads_.push_back(HeadOf(window));
     // Many keys may share a value: only those that differ take room for long.
@@ -602,15 +623,11 @@ class Learner {
   }
 
   void Sort() {
-    // In lambdas, which the sort can take in, unlike the functions themselves. Those before
-    // `distinct_` are in order already.
-    const auto before = [](const Head& a, const Head& b) { return Before(a, b); };
+    // Those before `distinct_` are in order already.
     const auto added = heads_.begin() + static_cast<ptrdiff_t>(distinct_);
-    std::sort(added, heads_.end(), before);
-    std::inplace_merge(heads_.begin(), added, heads_.end(), before);
-    heads_.erase(std::unique(heads_.begin(), heads_.end(),
-                             [](const Head& a, const Head& b) { return Same(a, b); }),
-                 heads_.end());
+    std::sort(added, heads_.end());
+    std::inplace_merge(heads_.begin(), added, heads_.end());
+    heads_.erase(std::unique(heads_.begin(), heads_.end()), heads_.end());
     distinct_ = heads_.size();
   }
 
@@ -618,20 +635,17 @@ class Learner {
   const HeadSet* known_;
   Heads heads_;
   size_t distinct_ = 0;
-  std::array<Window, 8> pending_;
-  size_t asked_ = 0;
-  size_t answered_ = 0;
+  size_t keys_ = 0;
 };
 
 // Writes `text` into `masked` with "***" for the values of the key and for the copies of `heads`,
-// which it is shown in order of where they begin. Without `masked`, it only counts what it would
-// write; so it does from where `masked`, if `bounded`, would outgrow the room reserved in it, which
-// it then frees.
+// which it is shown in order of where they begin. It writes within the room reserved in `masked`:
+// from where that would not do, it frees the room and only counts what it would write.
 class Hider {
  public:
-  Hider(std::string_view text, const HeadSet& heads, std::string* masked, bool bounded = false)
-      : text_(text), heads_(heads), masked_(masked), bounded_(bounded) {
-    if (masked_) masked_->clear();
+  Hider(std::string_view text, const HeadSet& heads, std::string& masked)
+      : text_(text), heads_(heads), masked_(&masked) {
+    masked_->clear();
   }
 
   /// Hides what the reading from `start` to `after` begins, if it begins anything. Answers false
@@ -677,7 +691,7 @@ class Hider {
   }
 
   void Write(std::string_view part) {
-    if (masked_ && bounded_ && part.size() > masked_->capacity() - masked_->size()) {
+    if (masked_ && part.size() > masked_->capacity() - masked_->size()) {
       std::string().swap(*masked_);
       masked_ = nullptr;
     }
@@ -688,7 +702,6 @@ class Hider {
   std::string_view text_;
   const HeadSet& heads_;
   std::string* masked_;
-  bool bounded_;
   size_t length_ = 0;
   size_t shown_ = 0;  // What comes before is written.
   Range last_;
@@ -696,13 +709,30 @@ class Hider {
   bool inValue_ = false;
 };
 
-// Reads `text` once for what `heads` tell, as a `Hider` with `masked` does.
-size_t HideAll(std::string_view text, const HeadSet& heads, std::string* masked) {
-  Hider hider(text, heads, masked);
-  Scan(text, heads.FirstPairs(), [&](size_t start, size_t after, const Window& window) {
-    return !heads.MayBegin(window) || hider.Found(start, after, window);
-  });
-  return hider.Finish();
+// The room that the result is given at first: what it may need, the text's size and two bytes for
+// each of `keys` (only a key's value may be shorter than the "***" that stands for it), as far as
+// the heads leave room under a quarter more than the text's size. Where that does not do, the
+// result is counted and then written in the room it needs. So the heads and the result together
+// stay under twice the text's size.
+size_t Room(std::string_view text, size_t keys, const HeadSet& heads) {
+  const size_t most = text.size() + text.size() / 4;
+  return std::min(text.size() + 2 * keys, most - std::min(most, heads.Bytes()));
+}
+
+// Reads `text` for what `heads` tell, as a `Hider` does, and writes it within `room`; where that
+// would not do, it reads the text once more, in the room that the first reading counted.
+std::string HideAll(std::string_view text, const HeadSet& heads, size_t room) {
+  std::string masked;
+  masked.reserve(room);
+  for (;;) {
+    Hider hider(text, heads, masked);
+    Scan(text, heads.FirstPairs(), [&](size_t start, size_t after, const Window& window) {
+      return hider.Found(start, after, window) ? Next::kGoOn : Next::kStop;
+    });
+    const size_t length = hider.Finish();
+    if (hider.Written()) return masked;
+    masked.reserve(length);
+  }
 }
 
 // The tickets remembered, the latest first, and the heads of the messages being handled, a list
@@ -729,47 +759,37 @@ struct KnownTickets {
 std::string MaskTickets(std::string_view text) {
   HeadSet heads(&platform::Immortal<KnownTickets>().Sealed());
   heads.Seal();
-
-  // The result may need all of the text's room, which is taken at once unless the heads already
-  // take much: then it has what they leave of a quarter more than the text's, and where it needs
-  // more the text is read once more, for the length of the result first.
-  const auto roomy = [&text](const HeadSet& heads) { return heads.Bytes() * 4 < text.size(); };
-  const size_t most = text.size() + text.size() / 4;
   std::string masked;
-  masked.reserve(std::min(text.size(), most - std::min(most, heads.Bytes())));
+  // The keys are not counted yet.
+  masked.reserve(Room(text, 0, heads));
 
   // One reading hides what the known heads tell and learns the heads of the text's own values.
   Learner learner(text, &heads);
-  Hider hider(text, heads, &masked, true);
+  Hider hider(text, heads, masked);
   bool hiding = true;  // Until the rest is hidden, or a head of the text's own is learned.
-  // Then only the key is looked for.
-  Pairs lookedFor = heads.FirstPairs();
-  Scan(text, lookedFor, [&](size_t start, size_t after, const Window& window) {
-    if (!heads.MayBegin(window)) return true;
+  Scan(text, heads.FirstPairs(), [&](size_t start, size_t after, const Window& window) {
     if (window == kKeyWindow) learner.Key(after);
-    if (!hiding) return true;
+    if (!hiding) return Next::kGoOn;
     if (learner.Empty()) {
       hiding = hider.Found(start, after, window);
     } else {
       std::string().swap(masked);
       hiding = false;
     }
-    if (!hiding) lookedFor = KeyPairs();
-    return true;
+    // Then only the key is looked for.
+    return hiding ? Next::kGoOn : Next::kOnlyTheKey;
   });
 
   if (const Heads& named = learner.Learned(); !named.empty()) {
-    // A copy of one of them may come before its key: the text is read again.
+    // A copy of one of them may come before its key: the text is read again, in room of its own.
+    std::string().swap(masked);
     heads.Add(named);
     heads.Seal();
-    masked.reserve(roomy(heads) ? text.size() : HideAll(text, heads, nullptr));
-  } else {
-    const size_t length = hider.Finish();
-    if (hider.Written()) return masked;
-    masked.reserve(length);
+    return HideAll(text, heads, Room(text, learner.Keys(), heads));
   }
-  HideAll(text, heads, &masked);
-  return masked;
+  const size_t length = hider.Finish();
+  if (hider.Written()) return masked;
+  return HideAll(text, heads, length);
 }
 
 void RememberTicket(std::string_view ticket) {
@@ -779,7 +799,7 @@ void RememberTicket(std::string_view ticket) {
   known.sealed.reset();
   Heads& remembered = known.remembered;
   const Head packed = HeadOf(WindowOf(head));
-  std::erase_if(remembered, [&packed](const Head& head) { return Same(head, packed); });
+  std::erase(remembered, packed);
   remembered.push_front(packed);
   if (remembered.size() > kRemembered) remembered.pop_back();
 }
@@ -788,7 +808,7 @@ TicketScope::TicketScope(std::string_view message) {
   Learner learner(message, nullptr);
   Scan(message, KeyPairs(), [&learner](size_t, size_t after, const Window& window) {
     if (window == kKeyWindow) learner.Key(after);
-    return true;
+    return Next::kGoOn;
   });
   KnownTickets& known = platform::Immortal<KnownTickets>();
   known.sealed.reset();

@@ -15,9 +15,12 @@ inline constexpr std::string_view kTicketKey = "rvsdk_ticket";
 /// The text need not be JSON, and may be escaped any number of times. A ticket is a value that
 /// follows `kTicketKey`; where its end is in doubt, the rest of the text goes with it. Such values,
 /// however many, and the tickets known, are also recognised without their key anywhere in the text,
-/// by their first characters; a null or empty value hides nothing. The time is linear in the text,
-/// by a factor that no text can raise, and the memory, the result's included, under twice the
-/// text's size. Main thread only.
+/// by their first characters; a null or empty value hides nothing. Two stretches are not read: a
+/// value that is hidden, for keys within it, and what lies between a key and its value, for copies
+/// that begin there; so a ticket that begins like an escaped key may show its first characters
+/// there, which are the key's own bytes and never a value. The time is linear in the text, but its
+/// cost for each MiB grows with the tickets that the text names, as their tables outgrow the
+/// caches. The memory, the result's included, stays under twice the text's size. Main thread only.
 std::string MaskTickets(std::string_view text);
 
 /// Has `MaskTickets` recognise `ticket` anywhere while it is one of the four latest. The dispatcher

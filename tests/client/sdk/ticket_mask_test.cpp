@@ -1,8 +1,12 @@
 #include "client/sdk/ticket_mask.h"
 
+#include <fmt/core.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/base/json.h"
+#include "tests/support/allocation_counter.h"
 
 namespace ZR {
 namespace {
@@ -124,6 +128,39 @@ TEST(TicketMask, SeesWhatAnEscapeSeemsToTake) {
       {R"({"a":1,\rvsdk_ticket":"XX"})", R"({"a":1,\rvsdk_ticket":"***"})"},
   };
   for (const auto& [text, masked] : cases) EXPECT_EQ(MaskTickets(text), masked);
+}
+
+// One call takes less than twice its text, the result included: also where the result is longer
+// than the text, or the text teaches many tickets, or holds copies of them before their keys.
+TEST(TicketMask, TakesLessThanTwiceTheRoomOfItsText) {
+  constexpr size_t kSize = 1 << 20;
+  const auto repeated = [](std::string text, const std::function<std::string(int)>& then) {
+    for (int i = 0; text.size() < kSize; ++i) text += then(i);
+    return text;
+  };
+  const auto one = [](int) { return std::string(R"({"rvsdk_ticket":"A"},)"); };
+  const auto keyed = [](int i) { return fmt::format(R"({{"rvsdk_ticket":"T{:012}"}},)", i); };
+  const std::string texts[] = {
+      // Each value of one character is written as three.
+      repeated("", one),
+      repeated(R"({"rvsdk_ticket":"bG9uZy10aWNrZXQ="},)", one),
+      repeated(R"(bG9uZy10aWNr {"rvsdk_ticket":"bG9uZy10aWNrZXQ="},)", one),
+      repeated("", keyed),
+      repeated("", [](int i) { return fmt::format("{:04}rvsdk_ticket=", i % 10'000); }),
+  };
+  for (const std::string& text : texts) {
+    const support::AllocationCounter counter;
+    const std::string masked = MaskTickets(text);
+    EXPECT_LT(counter.PeakBytes(), static_cast<int64_t>(2 * text.size())) << text.substr(0, 40);
+    EXPECT_EQ(masked.find("bG9uZy10"), masked.npos);
+    EXPECT_EQ(masked.find(R"("A")"), masked.npos);
+  }
+  RememberTicket("bG9uZy10aWNrZXQ=");
+  for (const std::string& text : texts) {
+    const support::AllocationCounter counter;
+    const std::string masked = MaskTickets(text);
+    EXPECT_LT(counter.PeakBytes(), static_cast<int64_t>(2 * text.size())) << text.substr(0, 40);
+  }
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <new>
 
-namespace bench {
+namespace support {
 
 /// Counts what `new` has handed out since the counter was made, on any thread and in any library.
 /// Sizes are those of the heap's blocks, so they include its rounding. Plain `malloc` and
@@ -59,13 +59,24 @@ class AllocationCounter {
   const int64_t freed_before_ = freed_;
 };
 
-}  // namespace bench
+}  // namespace support
 
 // Inlined, they would look to the compiler like `free` of what came from `new`.
 [[gnu::noinline]] void* operator new(size_t size) {
-  return bench::AllocationCounter::Allocate(size);
+  return support::AllocationCounter::Allocate(size);
 }
 [[gnu::noinline]] void operator delete(void* block) noexcept {
-  bench::AllocationCounter::Free(block);
+  support::AllocationCounter::Free(block);
 }
 [[gnu::noinline]] void operator delete(void* block, size_t) noexcept { operator delete(block); }
+// The library's temporary buffers come from this one and go back through plain `delete`.
+[[gnu::noinline]] void* operator new(size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return support::AllocationCounter::Allocate(size);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+[[gnu::noinline]] void operator delete(void* block, const std::nothrow_t&) noexcept {
+  operator delete(block);
+}
