@@ -42,25 +42,29 @@ std::string Letters(int i) {
   return letters;
 }
 
-// 3 MiB of letters, then keys with no clear end, each after a value of its own that holds `odd`,
-// which the message that carries the answer writes otherwise: so the values of the answer's lines
-// are new to the scope, and every place of the letters must be asked whether a copy begins there.
-std::string LettersThenKeys(int i, std::string_view odd) {
-  constexpr int kLetterChunks = (3 << 20) / 64;
-  if (i < kLetterChunks) return Letters(i);
-  return Name(i) + std::string(odd) + "rvsdk_ticket=";
+// The chunks of 3 MiB of letters, then of keys with no clear end, each after a value of its own
+// that holds `odd`, which the message that carries the answer writes otherwise: so the values of
+// the answer's lines are new to the scope, and every place of the letters must be asked whether a
+// copy begins there.
+std::function<std::string(int)> LettersThenKeys(std::string odd) {
+  return [odd](int i) {
+    constexpr int kLetterChunks = (3 << 20) / 64;
+    return i < kLetterChunks ? Letters(i) : Name(i) + odd + "rvsdk_ticket=";
+  };
 }
 
-// Members whose values begin with each pair of characters inside `escape`, but those that hold a
-// backslash, which no ticket does; then `escape` again and again, so that a reader from any place
-// inside it may begin one of them.
-std::string PairsThenEscapes(int i, std::string_view escape) {
-  for (int pair = 0; pair + 1 < static_cast<int>(escape.size()); ++pair) {
-    const std::string_view first = escape.substr(static_cast<size_t>(pair), 2);
-    if (first.find('\\') != first.npos || i-- > 0) continue;
-    return R"({"rvsdk_ticket":")" + std::string(first) + Name(pair) + "zzzzzz\"},";
-  }
-  return std::string(escape);
+// The chunks of members whose values begin with each pair of characters inside `escape`, but those
+// that hold a backslash, which no ticket does; then of `escape` again and again, so that a reader
+// from any place inside it may begin one of them.
+std::function<std::string(int)> PairsThenEscapes(std::string escape) {
+  return [escape](int i) {
+    for (size_t pair = 0; pair + 1 < escape.size(); ++pair) {
+      const std::string first = escape.substr(pair, 2);
+      if (first.find('\\') != first.npos || i-- > 0) continue;
+      return R"({"rvsdk_ticket":")" + first + Name(static_cast<int>(pair)) + "zzzzzz\"},";
+    }
+    return escape;
+  };
 }
 
 // What the dispatcher masks for one answer of 4 MiB made of `chunk(0)`, `chunk(1)` and so on: the
@@ -186,22 +190,18 @@ BENCHMARK_CAPTURE(MaskHostileAnswer, copies_of_many_tickets, [](int i) {
 
 // 3 MiB of letters, then keys whose values each hold a byte above 127, which the message writes as
 // U+FFFD.
-BENCHMARK_CAPTURE(MaskHostileAnswer, letters_then_keys_above_127, [](int i) {
-  return LettersThenKeys(i, "\x80");
-})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(MaskHostileAnswer, letters_then_keys_above_127, LettersThenKeys("\x80"))
+    ->Unit(benchmark::kMicrosecond);
 // The same with a backspace, which the message writes as an escape.
-BENCHMARK_CAPTURE(MaskHostileAnswer, letters_then_keys_backspace, [](int i) {
-  return LettersThenKeys(i, "\b");
-})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(MaskHostileAnswer, letters_then_keys_backspace, LettersThenKeys("\b"))
+    ->Unit(benchmark::kMicrosecond);
 // An escape of a backslash before an escape of a letter, again and again, after values that begin
 // with each pair of characters inside them.
-BENCHMARK_CAPTURE(MaskHostileAnswer, pairs_then_escaped_escapes, [](int i) {
-  return PairsThenEscapes(i, "\\u005Cu0041");
-})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(MaskHostileAnswer, pairs_then_escaped_escapes, PairsThenEscapes("\\u005Cu0041"))
+    ->Unit(benchmark::kMicrosecond);
 // The same with a sign in the inner escape, which the number reader takes.
-BENCHMARK_CAPTURE(MaskHostileAnswer, pairs_then_signed_escapes, [](int i) {
-  return PairsThenEscapes(i, "\\u005Cu+041");
-})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(MaskHostileAnswer, pairs_then_signed_escapes, PairsThenEscapes("\\u005Cu+041"))
+    ->Unit(benchmark::kMicrosecond);
 // One long ticket that the scope does not know, for its backspace, then members whose values are
 // one character each, which the result writes as three.
 BENCHMARK_CAPTURE(MaskHostileAnswer, one_character_values, [](int i) {
