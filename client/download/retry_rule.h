@@ -34,7 +34,8 @@ class RetryRule {
   /// For a success, or another file. Leaves the mirrors where they are.
   void Reset() { _failCount = 0; }
 
-  /// One try at `url`, with the time-outs of every try: 8 s to connect and 8 s of silence.
+  /// One try at `url`, with the time-outs of every try: 8 s to connect, and 8 s for each KiB after
+  /// (`platform::HttpOptions::request_timeout`), so that a trickle counts as silence.
   static platform::HttpOptions TryOptions(std::string url);
 
   /// What the lines say of a failed try: the response's reason text, or "unknown" without one.

@@ -57,20 +57,32 @@ TEST_F(DownloadRequest, TriesEachMirrorTwelveTimesThenFailsOnce) {
   EXPECT_EQ(Infos(), expected);
 }
 
-// Every fetcher takes its tries' time-outs from the same rule, so this holds for all of them.
-TEST_F(DownloadRequest, AMirrorThatAcceptsAndThenStaysSilentIsLeftAfterEightSeconds) {
+// Every fetcher takes its tries' time-outs from the same rule, so this holds for all of them. Each
+// case waits the real 8 s of the time-out.
+TEST_F(DownloadRequest, AMirrorThatIsSilentOrTricklesIsLeftAfterEightSeconds) {
   using namespace std::chrono_literals;
-  primary.Serve("Bundles/a", "A");
-  primary.Misbehave({.silent = true}, 1);
-  const auto start = std::chrono::steady_clock::now();
-  Start("a");
-  AwaitEnds(1);
-  const auto waited = std::chrono::steady_clock::now() - start;
-  primary.Release();
-  EXPECT_THAT(ends, ElementsAre("a true A 7"));
-  EXPECT_THAT(LinesWith("tring again 0"), SizeIs(1));
-  EXPECT_GE(waited, 8s);
-  EXPECT_LT(waited, 16s);
+  const platform::Bytes bundle(119, 'b');
+  primary.Serve("Bundles/a", bundle);
+  const std::pair<const char*, support::Fault> cases[] = {
+      {"silent once it has accepted", {.silent = true}},
+      // It would take two minutes for the bundle, and days for 5 MB.
+      {"a byte a second", {.trickle = 1, .pause = 1s}},
+  };
+  for (const auto& [what, fault] : cases) {
+    SCOPED_TRACE(what);
+    ends.clear();
+    ClearConsole();
+    primary.Misbehave(fault, 1);
+    const auto start = std::chrono::steady_clock::now();
+    Start("a");
+    AwaitEnds(1);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    primary.Release();
+    EXPECT_THAT(ends, ElementsAre("a true " + bundle + " 7"));
+    EXPECT_THAT(LinesWith("tring again 0"), SizeIs(1));
+    EXPECT_GE(waited, 8s);
+    EXPECT_LT(waited, 16s);
+  }
 }
 
 TEST_F(DownloadRequest, TheNextFileStartsAfreshAlsoFromInsideTheCallback) {
