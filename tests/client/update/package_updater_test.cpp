@@ -169,19 +169,23 @@ TEST_F(Package, WhatAnEarlierRunLeftWholeIsNotDownloadedAgain) {
   ExpectInstalled();
 }
 
-TEST_F(Package, EachMirrorGetsFiveTriesFromTheFirstByte) {
+TEST_F(Package, EachMirrorGetsFiveTriesAndEachGoesOnFromTheLast) {
   primary.Misbehave(kPackage, {.cut_after = 1000});
   backup.Misbehave(kPackage, {.status = 500}, 10);
   Run();
   ExpectFailed();
-  EXPECT_EQ(Asked(primary, kPackage), Lines(5, kPackage));
-  EXPECT_EQ(Asked(backup, kPackage), Lines(10, kPackage));
+  EXPECT_THAT(
+      Asked(primary, kPackage),
+      ElementsAre(kPackage, "PackageFiles/p.zip bytes=1000-", "PackageFiles/p.zip bytes=2000-",
+                  "PackageFiles/p.zip bytes=3000-", "PackageFiles/p.zip bytes=4000-"));
+  // The configured root is listed twice, with the version and without.
+  EXPECT_EQ(Asked(backup, kPackage), Lines(10, "PackageFiles/p.zip bytes=5000-"));
   EXPECT_THAT(LinesWith("use backup url, tring again: "), SizeIs(2));
-  EXPECT_EQ(platform::FileSize(Stored("p.zip.tmp")), 1000u) << "kept for the next start";
+  EXPECT_EQ(platform::FileSize(Stored("p.zip.tmp")), 5000u) << "kept for the next start";
 
   Run();
   ExpectInstalled();
-  EXPECT_EQ(Asked(backup, kPackage).back(), "PackageFiles/p.zip bytes=6000-");
+  EXPECT_EQ(Asked(backup, kPackage).back(), "PackageFiles/p.zip bytes=10000-");
 }
 
 TEST_F(Package, NoRetryIsSentOnceTheApplicationQuits) {
@@ -523,20 +527,53 @@ TEST_F(Package, ItsLinesTellEachStep) {
   }
 }
 
-TEST_F(Package, ANormalRetryCountsFromTheFirstByteAgain) {
-  primary.Misbehave(kPackage, {.cut_after = 350'000}, 1);
-  primary.Misbehave(kPackage, {.hold_after = 1000}, 1);
-  Start();
-  // The retry has its first thousand bytes, and no more until the mirror goes on.
-  ASSERT_TRUE(PumpUntil([&] {
-    return Asked(primary, kPackage).size() == 2 && Saw(UPDATING) && Last(UPDATING).NowSize == 1000;
-  }));
-  EXPECT_EQ(platform::FileSize(Stored("p.zip.tmp")), 1000u);
-  primary.Release();
-  RunOn();
-  ExpectInstalled();
-  EXPECT_EQ(Last(UPDATING).NowSize, archive.size());
-  EXPECT_EQ(Asked(primary, kPackage), Lines(2, kPackage));
+// A cut costs what it cut off and no more: a retry asks for the rest, as a later start does, and
+// the whole file is checked at the end.
+TEST_F(Package, ARetryGoesOnFromWhatTheTemporaryFileHolds) {
+  const uint64_t size = archive.size(), third = size / 3 + 1;
+  const std::string range = "PackageFiles/p.zip bytes=";
+  struct Case {
+    const char* what;
+    std::vector<support::Fault> answers;
+    Lines asked;
+    uint64_t sent;
+  };
+  const Case cases[] = {
+      {"cut once", {{.cut_after = 300'000}}, {kPackage, range + "300000-"}, size},
+      {"every answer cut",
+       {{.cut_after = third}, {.cut_after = third}, {.cut_after = third}},
+       {kPackage, range + std::to_string(third) + "-", range + std::to_string(2 * third) + "-"},
+       size},
+      {"the rest, then the whole file in place of it",
+       {{.cut_after = 1000}, {.ignore_range = true}},
+       {kPackage, range + "1000-"},
+       1000 + size},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    ForgetStoredFiles();
+    primary.Behave();
+    for (const support::Fault& answer : test.answers) primary.Misbehave(kPackage, answer, 1);
+    const size_t before = Asked(primary, kPackage).size();
+    std::vector<uint64_t> progress;
+    on_event = [&](const UpdatingEventArgs& event) {
+      if (event.Status == UPDATING) progress.push_back(event.NowSize);
+    };
+    go_ahead = false;
+    Start();
+    ASSERT_TRUE(PumpUntil([&] { return Saw(HAVE_UPDATE); }));
+    const uint64_t settings = primary.BytesSent();
+    go_ahead = true;
+    RunOn();
+    ExpectInstalled();
+    const Lines asked = Asked(primary, kPackage);
+    EXPECT_EQ(Lines(asked.begin() + before, asked.end()), test.asked);
+    EXPECT_EQ(primary.BytesSent() - settings, test.sent);
+    EXPECT_EQ(progress.back(), size);
+    if (test.sent == size) {
+      EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    }
+  }
 }
 
 TEST_F(Package, APoorNetworkIsReportedOnce) {
