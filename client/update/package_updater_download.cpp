@@ -98,6 +98,7 @@ void PackageUpdater::OnDownloadPackageResFinish(const HttpResponse* response) {
     return OnDownloadPackageResFailure(RetryRule::Reason(response));
   }
   QVLogger::Log("download success");
+  m_Retry.OnSuccess(m_ServerAddresses);
   CloseExpensionResStream();
   if (!ValidateDownloadExpensionResSize()) return Fail(EventId::GAME_CLIENT_UPDATE_ERR_DOWN);
 

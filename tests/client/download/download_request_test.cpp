@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "client/update/simple_downloader.h"
 #include "platform/base/digest.h"
 #include "platform/base/text.h"
 #include "tests/support/two_mirrors.h"
@@ -85,6 +86,36 @@ TEST_F(DownloadRequest, AMirrorThatIsSilentOrTricklesIsLeftAfterEightSeconds) {
   }
 }
 
+// What a mirror that is down costs is its tries once a run, not once a file, whichever fetcher
+// met it first: 12 requests for six files, where each file that started at it paid 12.
+TEST_F(DownloadRequest, AMirrorThatFailedAFetchIsTriedLastByTheLaterOnes) {
+  primary.Misbehave({.status = 503});
+  const support::Lines files = {"a", "b", "c", "d", "e", "f"};
+  for (const std::string& file : files) backup.Serve("Bundles/" + file, file);
+  for (size_t i = 0; i < files.size(); ++i) {
+    Start(files[i]);
+    AwaitEnds(i + 1);
+  }
+  EXPECT_THAT(ends, ElementsAre("a true a 7", "b true b 7", "c true c 7", "d true d 7",
+                                "e true e 7", "f true f 7"));
+  EXPECT_EQ(primary.Paths(), support::Lines(12, "Bundles/a"));
+
+  // A fetcher of the update, on a list of its own that names the same mirrors.
+  QVLib::ServerAddressGroup theSameMirrors;
+  theSameMirrors.Add({primary.Url(), "", 100});
+  theSameMirrors.Add({backup.Url(), "", 0});
+  backup.Serve("s.json", "S");
+  bool done = false;
+  ZR::SimpleDownloader settings;
+  settings.StartDownload(theSameMirrors, QVLib::EServerAddressUrlType::Configs, "s.json",
+                         [&](bool success, const platform::Bytes& data) {
+                           EXPECT_TRUE(success && data == "S");
+                           done = true;
+                         });
+  ASSERT_TRUE(StepUntil([&] { return done; }));
+  EXPECT_THAT(primary.Paths(), SizeIs(12));
+}
+
 TEST_F(DownloadRequest, TheNextFileStartsAfreshAlsoFromInsideTheCallback) {
   backup.Serve("Bundles/a", "A");
   primary.Serve("Bundles/b", "B");
@@ -105,9 +136,11 @@ TEST_F(DownloadRequest, ABodyThatIsNotTheExpectedOneIsAFailedTry) {
   AwaitEnds(1);
   EXPECT_THAT(LinesWith("Download file fail: MD5 mismatch"), SizeIs(11));
 
+  // Now from the backup, since the primary has failed a fetch.
+  backup.Serve("Bundles/a", "unchecked");
   Start("a", {.MD5 = "not a digest"});
   AwaitEnds(2);
-  EXPECT_THAT(ends, ElementsAre("a true right 7", "a true wrong 7"));
+  EXPECT_THAT(ends, ElementsAre("a true right 7", "a true unchecked 7"));
 }
 
 TEST_F(DownloadRequest, AClosedOrReplacedRequestReportsNothing) {

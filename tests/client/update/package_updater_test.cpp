@@ -188,6 +188,14 @@ TEST_F(Package, EachMirrorGetsFiveTriesAndEachGoesOnFromTheLast) {
   EXPECT_EQ(Asked(backup, kPackage).back(), "PackageFiles/p.zip bytes=10000-");
 }
 
+TEST_F(Package, AMirrorThatFailedASettingsFileIsTriedLastForThePackage) {
+  primary.Misbehave({.status = 503});
+  Run();
+  ExpectInstalled();
+  EXPECT_EQ(primary.Paths(), Lines(5, "1.1.0/AppSetting.json"));
+  EXPECT_THAT(Asked(backup, kPackage), ElementsAre(kPackage));
+}
+
 TEST_F(Package, NoRetryIsSentOnceTheApplicationQuits) {
   primary.Misbehave(kPackage, {.status = 500});
   platform::Application::Quit();
@@ -507,7 +515,12 @@ TEST_F(Package, ItsLinesTellEachStep) {
        {{"[DEFAULT]:资源包不匹配，删除旧资源包，并重新下载", 1},
         {"[DEFAULT]:请求下载资源包: p.zip", 1}}},
       {"other bytes",
-       [&] { primary.Misbehave(kPackage, {.body = wrong}, 1); },
+       // At whichever mirror is first: the primary has failed a fetch by now.
+       [&] {
+         for (support::Mirror* mirror : {&primary, &backup}) {
+           mirror->Misbehave(kPackage, {.body = wrong}, 1);
+         }
+       },
        {{"[DEFAULT]:验证扩展包,MD5是否匹配服务器: False=" + wrongMd5 + " -> " + md5 + " ", 1},
         {"[DEFAULT]:压缩包不匹配,弹出提示框 并结束.", 1}}},
       {"an entry that cannot be written",
@@ -524,6 +537,7 @@ TEST_F(Package, ItsLinesTellEachStep) {
           << line;
     }
     primary.Behave();
+    backup.Behave();
   }
 }
 
