@@ -41,7 +41,7 @@ void MirrorDownloader::FinishDownload(const platform::HttpResponse* response) {
   } else if (m_Expected.NonEmpty && response->body.empty()) {
     FailTry(RetryRule::EMPTY_BODY_REASON);
   } else {
-    m_Retry.Reset();
+    m_Retry.OnSuccess(m_ServerAddresses);
     Report(true, response->body);
   }
 }

@@ -21,9 +21,9 @@ struct ExpectedBody {
   bool NonEmpty = false;
 };
 
-/// The base of a class that fetches one file at a time into memory, from the best mirror down, and
-/// reports the end once. Starting another file, or destroying it, closes the one in flight. Its
-/// callbacks may close, restart or destroy it. Main thread only.
+/// The base of a class that fetches one file at a time into memory, from the first mirror to try
+/// down, and reports the end once. Starting another file, or destroying it, closes the one in
+/// flight. Its callbacks may close, restart or destroy it. Main thread only.
 class MirrorDownloader {
  public:
   using ProgressCallback = std::function<void(uint64_t downloaded, uint64_t downloadLength)>;

@@ -6,8 +6,14 @@ namespace QVLib {
 
 RetryRule::Verdict RetryRule::OnFailure(ServerAddressGroup& mirrors) {
   if (_failCount <= _maxRetryNum) return {Next::SameMirror, _failCount++};
+  mirrors.OnCurrentAddressFailed();
   if (mirrors.ChangeToNextAddress()) return {Next::BackupMirror, std::exchange(_failCount, 0)};
   return {Next::GiveUp, _failCount};
+}
+
+void RetryRule::OnSuccess(const ServerAddressGroup& mirrors) {
+  _failCount = 0;
+  mirrors.OnCurrentAddressServed();
 }
 
 platform::HttpOptions RetryRule::TryOptions(std::string url) {

@@ -10,7 +10,9 @@
 namespace QVLib {
 
 /// How every fetcher treats a failed try: the same mirror again for a while, then the next one,
-/// until none is left. The fetcher writes its own lines and sends the request.
+/// until none is left. A mirror that fails all its tries, and one that serves the file, are told to
+/// the run's memory of mirrors, which orders the fetches after. The fetcher writes its own lines
+/// and sends the request.
 class RetryRule {
  public:
   enum class Next { SameMirror, BackupMirror, GiveUp };
@@ -31,10 +33,14 @@ class RetryRule {
   /// Counts a failed try. With `BackupMirror`, `mirrors` has been moved on.
   [[nodiscard]] Verdict OnFailure(ServerAddressGroup& mirrors);
 
-  /// For a success, or another file. Leaves the mirrors where they are.
+  /// For a file that the current mirror of `mirrors` has served. Leaves the mirrors where they are.
+  void OnSuccess(const ServerAddressGroup& mirrors);
+
+  /// For another file. Leaves the mirrors where they are.
   void Reset() { _failCount = 0; }
 
-  /// One try at `url`, with the time-outs of every try: 8 s to connect and 8 s of silence.
+  /// One try at `url`, with the time-outs of every try: 8 s to connect, and 8 s for each KiB after
+  /// (`platform::HttpOptions::request_timeout`), so that a trickle counts as silence.
   static platform::HttpOptions TryOptions(std::string url);
 
   /// What the lines say of a failed try: the response's reason text, or "unknown" without one.

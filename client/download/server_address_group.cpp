@@ -1,13 +1,26 @@
 #include "client/download/server_address_group.h"
 
 #include <algorithm>
+#include <numeric>
+#include <string>
+#include <unordered_set>
+
+#include "platform/base/immortal.h"
 
 namespace QVLib {
+namespace {
+
+/// The roots that have failed every try of a fetch since they last served one.
+std::unordered_set<std::string>& FailedRoots() {
+  return platform::Immortal<std::unordered_set<std::string>>();
+}
+
+}  // namespace
 
 void ServerAddressGroup::Clone(const ServerAddressGroup& other) {
   m_ServerAddresses = other.m_ServerAddresses;
   m_nMaxIndex = static_cast<int32_t>(m_ServerAddresses->size()) - 1;
-  m_nCurrentIndex = 0;
+  ResetAddressCounter();
 }
 
 void ServerAddressGroup::Add(ServerAddress address) {
@@ -17,10 +30,14 @@ void ServerAddressGroup::Add(ServerAddress address) {
     return SortAddresslByPriorityDescending(lhs, rhs) < 0;
   });
   m_nMaxIndex = static_cast<int32_t>(list.size()) - 1;
+  const int32_t position = m_nCurrentIndex;
+  ResetAddressCounter();
+  m_nCurrentIndex = position;
 }
 
 const ServerAddress* ServerAddressGroup::CurrentAddress() const {
-  return m_nCurrentIndex <= m_nMaxIndex ? &(*m_ServerAddresses)[m_nCurrentIndex] : nullptr;
+  if (m_nCurrentIndex > m_nMaxIndex) return nullptr;
+  return &(*m_ServerAddresses)[m_TryOrder[m_nCurrentIndex]];
 }
 
 bool ServerAddressGroup::ChangeToNextAddress() {
@@ -29,8 +46,26 @@ bool ServerAddressGroup::ChangeToNextAddress() {
   return true;
 }
 
+void ServerAddressGroup::ResetAddressCounter() {
+  m_TryOrder.resize(m_nMaxIndex + 1);
+  std::iota(m_TryOrder.begin(), m_TryOrder.end(), 0);
+  const auto& failed = FailedRoots();
+  std::stable_partition(m_TryOrder.begin(), m_TryOrder.end(), [&](int32_t position) {
+    return !failed.contains((*m_ServerAddresses)[position].RootServerUrl);
+  });
+  m_nCurrentIndex = 0;
+}
+
 std::string ServerAddressGroup::GetServerUrl(EServerAddressUrlType urlType) const {
   return IsValid() ? CurrentAddress()->GetServerUrl(urlType) : "";
+}
+
+void ServerAddressGroup::OnCurrentAddressFailed() const {
+  if (const ServerAddress* address = CurrentAddress()) FailedRoots().insert(address->RootServerUrl);
+}
+
+void ServerAddressGroup::OnCurrentAddressServed() const {
+  if (const ServerAddress* address = CurrentAddress()) FailedRoots().erase(address->RootServerUrl);
 }
 
 int ServerAddressGroup::SortAddresslByPriorityDescending(const ServerAddress& lhs,

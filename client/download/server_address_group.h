@@ -9,13 +9,16 @@
 
 namespace QVLib {
 
-/// A list of mirrors, highest priority first, and a position in it. Main thread only.
+/// A list of mirrors, highest priority first, and a fetch's way through it. A fetch takes first the
+/// mirrors that have not failed every try of a fetch in this run, then the others, each part by
+/// priority; where all have failed, the list's order again. So a mirror that is down costs its
+/// tries once a run, not once a file. Main thread only.
 class ServerAddressGroup {
  public:
   ServerAddressGroup() = default;
 
-  /// A copy shares the list, starts at the first mirror and fails over on its own. It reaches only
-  /// as many mirrors as the list holds now.
+  /// A copy shares the list, starts at the first mirror to try and fails over on its own. It
+  /// reaches only as many mirrors as the list holds now.
   ServerAddressGroup(const ServerAddressGroup& other) { Clone(other); }
   ServerAddressGroup& operator=(const ServerAddressGroup&) = delete;
 
@@ -31,10 +34,17 @@ class ServerAddressGroup {
 
   /// False at the last mirror, which stays the current one.
   bool ChangeToNextAddress();
-  void ResetAddressCounter() { m_nCurrentIndex = 0; }
+
+  /// Back to the first mirror to try, as this run knows them now.
+  void ResetAddressCounter();
 
   /// Empty when there is no current mirror.
   std::string GetServerUrl(EServerAddressUrlType urlType) const;
+
+  /// What every group of the process learns of the current mirror, known by its root: it has
+  /// failed every try of a fetch, or it has served one. Nothing without a current mirror.
+  void OnCurrentAddressFailed() const;
+  void OnCurrentAddressServed() const;
 
   static int SortAddresslByPriorityDescending(const ServerAddress& lhs, const ServerAddress& rhs);
 
@@ -42,6 +52,8 @@ class ServerAddressGroup {
   using List = std::vector<ServerAddress>;
 
   std::shared_ptr<List> m_ServerAddresses = std::make_shared<List>();
+  // Positions in the list, in the order in which this fetch tries them.
+  std::vector<int32_t> m_TryOrder;
   int32_t m_nMaxIndex = -1;
   int32_t m_nCurrentIndex = 0;
 };

@@ -43,10 +43,10 @@ void PackageUpdater::OnPrepareFrame() {
     if (m_bActivate) PrepareProcessUnzip();
   } else if (resume) {
     QVLogger::Log("断点续传，请求下载资源包: " + name);
-    Announce(EDownloadType::Resume, PackageSize() - m_TempFilePosition);
+    Announce(PackageSize() - m_TempFilePosition);
   } else if (ShouldDownloadPackageRes()) {
     QVLogger::Log("请求下载资源包: " + name);
-    Announce(EDownloadType::Normal, PackageSize());
+    Announce(PackageSize());
   } else {
     ReportUpdateStep(EventId::GAME_CLIENT_UPDATE_BEGIN_UNZIP);
     QVLogger::Log("存在未解压的压缩包,开始解压:" + name);
@@ -69,8 +69,7 @@ bool PackageUpdater::ShouldDownloadPackageRes() {
   return true;
 }
 
-void PackageUpdater::Announce(EDownloadType type, uint64_t size) {
-  m_DownloadType = type;
+void PackageUpdater::Announce(uint64_t size) {
   EventArgs().TotalSize = size;
   EventArgs().Msg = m_CurPackageFileEntity.ToVersion;
   RaiseUpdateEvent(UpdateStatus::HAVE_UPDATE);

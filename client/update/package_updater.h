@@ -22,6 +22,7 @@ namespace ZR {
 class PackageUpdater final : public IUnzipCallback,
                              public std::enable_shared_from_this<PackageUpdater> {
  public:
+  /// How a request begins: from the first byte, or from what the ".tmp" holds.
   enum class EDownloadType { Normal, Resume };
 
   /// True when the package is applied; false after `ERROR_OCCUR`.
@@ -91,7 +92,7 @@ class PackageUpdater final : public IUnzipCallback,
   bool IsResumePackageComplete() const { return m_TempFilePosition >= PackageSize(); }
   bool ShouldUnzipExpensionRes() const { return platform::FileExists(m_PackagePath); }
   bool ShouldDownloadPackageRes();
-  void Announce(EDownloadType type, uint64_t size);
+  void Announce(uint64_t size);
 
   void StartDownloadPackageRes();
   bool OpenExpensionResStream(const platform::HttpResponse& response);

@@ -31,9 +31,11 @@ void PackageUpdater::StartDownloadPackageRes() {
       RetryRule::TryOptions(QVLib::JoinUrl(CurrentPackageUrl(), m_CurPackageFileEntity.FileName));
   QVLogger::Log("start download expension res: " + options.url);
   options.fragment_size = DOWNLOIAD_STREAM_FRAGMENT_SIZE;
-  if (m_DownloadType == EDownloadType::Resume) {
-    options.range_start = platform::FileSize(TempPath()).value_or(0);
-  }
+  // A retry goes on from what the tries before it left, as a later start does: a cut costs only
+  // what it cut off. The answer is checked against the range, and the whole file at the end.
+  const uint64_t held = platform::FileSize(TempPath()).value_or(0);
+  m_DownloadType = held > 0 ? EDownloadType::Resume : EDownloadType::Normal;
+  if (m_DownloadType == EDownloadType::Resume) options.range_start = held;
   m_nAlreadyDownloadSize = options.range_start.value_or(0);
   m_Speed.OnRequestStart();
   EventArgs().TotalSize = PackageSize();
@@ -96,6 +98,7 @@ void PackageUpdater::OnDownloadPackageResFinish(const HttpResponse* response) {
     return OnDownloadPackageResFailure(RetryRule::Reason(response));
   }
   QVLogger::Log("download success");
+  m_Retry.OnSuccess(m_ServerAddresses);
   CloseExpensionResStream();
   if (!ValidateDownloadExpensionResSize()) return Fail(EventId::GAME_CLIENT_UPDATE_ERR_DOWN);
 

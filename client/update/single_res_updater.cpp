@@ -86,7 +86,7 @@ bool SingleResUpdater::BringsFile(const platform::HttpResponse* response, uint64
 }
 
 void SingleResUpdater::OnFetchSuccess() {
-  m_Retry.Reset();
+  m_Retry.OnSuccess(*m_ServerAddresses);
   ResetServerUrlConter();
 }
 

@@ -27,7 +27,7 @@ class SingleResUpdater final : public std::enable_shared_from_this<SingleResUpda
   using FinishCallback = std::function<void(bool updateSuccess, bool hasUpdate)>;
 
   /// To be owned by a `std::shared_ptr`. The updater works on `serverAddresses` itself, and puts it
-  /// back on the first mirror after each success.
+  /// back on the first mirror to try after each success.
   SingleResUpdater(std::shared_ptr<QVLib::ServerAddressGroup> serverAddresses,
                    FinishCallback onFinishCallback);
 

@@ -29,6 +29,8 @@ constexpr const char* kManifestName = UpdateManager::UPDATER_MANIFEST_FILE_NAME;
 void SingleResUpdater::LoadManifest() {
   DownloadFolder::Create();
   PackageUpdater::RemoveSupersededPackage(nullptr);
+  // As the fetches before this one have left the run's memory of mirrors.
+  ResetServerUrlConter();
   LoadServerManifest();
 }
 

@@ -24,8 +24,11 @@ struct HttpOptions {
   /// real clock, whatever the frames do.
   std::chrono::milliseconds connect_timeout = std::chrono::seconds(30);
 
-  /// How long the server may be silent. The whole transfer may take any time.
+  /// How long the server may take, once connected, for each further `kLeastBytesPerTimeout` (or
+  /// for the rest of its answer, where that is less). So a trickle counts as silence, and a link
+  /// that is merely slow does not: the whole transfer may take any time.
   std::chrono::milliseconds request_timeout = std::chrono::seconds(30);
+  static constexpr uint64_t kLeastBytesPerTimeout = 1024;
 
   /// A longer body fails the request, unless it is streamed.
   uint64_t body_limit = kDefaultBodyLimit;

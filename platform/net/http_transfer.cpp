@@ -58,13 +58,25 @@ HttpTransfer& HttpTransfer::Of(CURL* handle) {
 void HttpTransfer::Resume() {
   if (!paused_ || mailbox_->IsFull()) return;
   paused_ = false;
-  NoteActivity();
+  StartWindow();
   if (const CURLcode result = curl_easy_pause(handle_, CURLPAUSE_CONT)) Finish(result);
 }
 
 void HttpTransfer::CheckSilence(Time moment) {
-  if (paused_ || !last_heard_ || moment - *last_heard_ < mailbox_->options.request_timeout) return;
+  if (paused_ || !window_start_ || moment - *window_start_ < mailbox_->options.request_timeout) {
+    return;
+  }
   End(HttpState::TimedOut, "the server is silent");
+}
+
+void HttpTransfer::StartWindow() {
+  window_start_ = std::chrono::steady_clock::now();
+  window_bytes_ = 0;
+}
+
+void HttpTransfer::NoteBytes(size_t count) {
+  window_bytes_ += count;
+  if (window_bytes_ >= HttpOptions::kLeastBytesPerTimeout) StartWindow();
 }
 
 void HttpTransfer::Finish(CURLcode result) {
@@ -81,7 +93,7 @@ template <size_t (HttpTransfer::*Method)(ByteView)>
 size_t HttpTransfer::Callback(char* data, size_t, size_t size, void* self) {
   auto& transfer = *static_cast<HttpTransfer*>(self);
   if (transfer.IsOver()) return CURL_WRITEFUNC_ERROR;
-  transfer.NoteActivity();
+  transfer.NoteBytes(size);
   try {
     return (transfer.*Method)({data, size});
   } catch (const std::exception& error) {
@@ -90,7 +102,7 @@ size_t HttpTransfer::Callback(char* data, size_t, size_t size, void* self) {
 }
 
 int HttpTransfer::OnConnected(void* self, char*, char*, int, int) {
-  static_cast<HttpTransfer*>(self)->NoteActivity();
+  static_cast<HttpTransfer*>(self)->StartWindow();
   return CURL_PREREQFUNC_OK;
 }
 

@@ -28,7 +28,7 @@ class HttpTransfer {
   /// Reads on, if a full mailbox had stopped it and there is room again.
   void Resume();
 
-  /// Ends it if the server had been silent for too long at `moment`.
+  /// Ends it if the server had sent too little for too long at `moment`.
   void CheckSilence(Time moment);
 
   /// Takes libcurl's last word.
@@ -46,7 +46,10 @@ class HttpTransfer {
   size_t OnBody(ByteView bytes);
   void BeginBody();
 
-  void NoteActivity() { last_heard_ = std::chrono::steady_clock::now(); }
+  /// The request's time-out counts anew: from the connection, after a pause, and from each
+  /// `HttpOptions::kLeastBytesPerTimeout` received.
+  void StartWindow();
+  void NoteBytes(size_t count);
 
   /// Only the first call counts. Answers what makes libcurl stop, for its callbacks to return.
   size_t End(HttpState state, std::string error = {});
@@ -56,7 +59,8 @@ class HttpTransfer {
   CURL* const handle_ = curl_easy_init();
 
   // Nothing until there is a connection.
-  std::optional<Time> last_heard_;
+  std::optional<Time> window_start_;
+  uint64_t window_bytes_ = 0;
   size_t header_bytes_ = 0;
   bool in_body_ = false;
   bool paused_ = false;

@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "client/update/simple_downloader.h"
 #include "platform/base/digest.h"
 #include "platform/base/text.h"
 #include "tests/support/two_mirrors.h"
@@ -57,20 +58,62 @@ TEST_F(DownloadRequest, TriesEachMirrorTwelveTimesThenFailsOnce) {
   EXPECT_EQ(Infos(), expected);
 }
 
-// Every fetcher takes its tries' time-outs from the same rule, so this holds for all of them.
-TEST_F(DownloadRequest, AMirrorThatAcceptsAndThenStaysSilentIsLeftAfterEightSeconds) {
+// Every fetcher takes its tries' time-outs from the same rule, so this holds for all of them. Each
+// case waits the real 8 s of the time-out.
+TEST_F(DownloadRequest, AMirrorThatIsSilentOrTricklesIsLeftAfterEightSeconds) {
   using namespace std::chrono_literals;
-  primary.Serve("Bundles/a", "A");
-  primary.Misbehave({.silent = true}, 1);
-  const auto start = std::chrono::steady_clock::now();
-  Start("a");
-  AwaitEnds(1);
-  const auto waited = std::chrono::steady_clock::now() - start;
-  primary.Release();
-  EXPECT_THAT(ends, ElementsAre("a true A 7"));
-  EXPECT_THAT(LinesWith("tring again 0"), SizeIs(1));
-  EXPECT_GE(waited, 8s);
-  EXPECT_LT(waited, 16s);
+  const platform::Bytes bundle(119, 'b');
+  primary.Serve("Bundles/a", bundle);
+  const std::pair<const char*, support::Fault> cases[] = {
+      {"silent once it has accepted", {.silent = true}},
+      // It would take two minutes for the bundle, and days for 5 MB.
+      {"a byte a second", {.trickle = 1, .pause = 1s}},
+  };
+  for (const auto& [what, fault] : cases) {
+    SCOPED_TRACE(what);
+    ends.clear();
+    ClearConsole();
+    primary.Misbehave(fault, 1);
+    const auto start = std::chrono::steady_clock::now();
+    Start("a");
+    AwaitEnds(1);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    primary.Release();
+    EXPECT_THAT(ends, ElementsAre("a true " + bundle + " 7"));
+    EXPECT_THAT(LinesWith("tring again 0"), SizeIs(1));
+    EXPECT_GE(waited, 8s);
+    EXPECT_LT(waited, 16s);
+  }
+}
+
+// What a mirror that is down costs is its tries once a run, not once a file, whichever fetcher
+// met it first: 12 requests for six files, where each file that started at it paid 12.
+TEST_F(DownloadRequest, AMirrorThatFailedAFetchIsTriedLastByTheLaterOnes) {
+  primary.Misbehave({.status = 503});
+  const support::Lines files = {"a", "b", "c", "d", "e", "f"};
+  for (const std::string& file : files) backup.Serve("Bundles/" + file, file);
+  for (size_t i = 0; i < files.size(); ++i) {
+    Start(files[i]);
+    AwaitEnds(i + 1);
+  }
+  EXPECT_THAT(ends, ElementsAre("a true a 7", "b true b 7", "c true c 7", "d true d 7",
+                                "e true e 7", "f true f 7"));
+  EXPECT_EQ(primary.Paths(), support::Lines(12, "Bundles/a"));
+
+  // A fetcher of the update, on a list of its own that names the same mirrors.
+  QVLib::ServerAddressGroup theSameMirrors;
+  theSameMirrors.Add({primary.Url(), "", 100});
+  theSameMirrors.Add({backup.Url(), "", 0});
+  backup.Serve("s.json", "S");
+  bool done = false;
+  ZR::SimpleDownloader settings;
+  settings.StartDownload(theSameMirrors, QVLib::EServerAddressUrlType::Configs, "s.json",
+                         [&](bool success, const platform::Bytes& data) {
+                           EXPECT_TRUE(success && data == "S");
+                           done = true;
+                         });
+  ASSERT_TRUE(StepUntil([&] { return done; }));
+  EXPECT_THAT(primary.Paths(), SizeIs(12));
 }
 
 TEST_F(DownloadRequest, TheNextFileStartsAfreshAlsoFromInsideTheCallback) {
@@ -93,9 +136,11 @@ TEST_F(DownloadRequest, ABodyThatIsNotTheExpectedOneIsAFailedTry) {
   AwaitEnds(1);
   EXPECT_THAT(LinesWith("Download file fail: MD5 mismatch"), SizeIs(11));
 
+  // Now from the backup, since the primary has failed a fetch.
+  backup.Serve("Bundles/a", "unchecked");
   Start("a", {.MD5 = "not a digest"});
   AwaitEnds(2);
-  EXPECT_THAT(ends, ElementsAre("a true right 7", "a true wrong 7"));
+  EXPECT_THAT(ends, ElementsAre("a true right 7", "a true unchecked 7"));
 }
 
 TEST_F(DownloadRequest, AClosedOrReplacedRequestReportsNothing) {

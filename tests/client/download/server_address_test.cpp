@@ -48,4 +48,44 @@ TEST(ServerAddressGroup, ACopySharesTheListButNotThePositionOrLaterGrowth) {
   EXPECT_TRUE(early.ChangeToNextAddress());
 }
 
+// The mirrors are known by their roots, so what one list learns every other list of the run knows.
+TEST(ServerAddressGroup, AFetchTriesTheMirrorsThatHaveNotFailedThisRunFirst) {
+  ServerAddressGroup owner;
+  for (const int priority : {100, 50, 0}) owner.Add({"r" + std::to_string(priority), "", priority});
+  const auto walk = [](ServerAddressGroup& group) {
+    std::string walked = group.GetServerUrl(Configs);
+    while (group.ChangeToNextAddress()) walked += " " + group.GetServerUrl(Configs);
+    return walked;
+  };
+  const auto fail = [&](const std::string& root) {
+    ServerAddressGroup other;
+    other.Add({root, "v", 7});
+    other.OnCurrentAddressFailed();
+  };
+  const auto serve = [&](const std::string& root) {
+    ServerAddressGroup other;
+    other.Add({root, "", 7});
+    other.OnCurrentAddressServed();
+  };
+  const auto fetch = [&] {
+    ServerAddressGroup copy(owner);
+    return walk(copy);
+  };
+
+  EXPECT_EQ(fetch(), "r100 r50 r0");
+  fail("r100");
+  EXPECT_EQ(fetch(), "r50 r0 r100");
+  fail("r0");
+  EXPECT_EQ(fetch(), "r50 r100 r0");
+  owner.ResetAddressCounter();
+  EXPECT_EQ(walk(owner), "r50 r100 r0") << "the owner's own restart too";
+  fail("r50");
+  EXPECT_EQ(fetch(), "r100 r50 r0") << "all have failed: the list's order";
+  serve("r0");
+  EXPECT_EQ(fetch(), "r0 r100 r50");
+  serve("r100");
+  serve("r50");
+  EXPECT_EQ(fetch(), "r100 r50 r0");
+}
+
 }  // namespace

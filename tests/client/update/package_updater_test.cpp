@@ -169,19 +169,31 @@ TEST_F(Package, WhatAnEarlierRunLeftWholeIsNotDownloadedAgain) {
   ExpectInstalled();
 }
 
-TEST_F(Package, EachMirrorGetsFiveTriesFromTheFirstByte) {
+TEST_F(Package, EachMirrorGetsFiveTriesAndEachGoesOnFromTheLast) {
   primary.Misbehave(kPackage, {.cut_after = 1000});
   backup.Misbehave(kPackage, {.status = 500}, 10);
   Run();
   ExpectFailed();
-  EXPECT_EQ(Asked(primary, kPackage), Lines(5, kPackage));
-  EXPECT_EQ(Asked(backup, kPackage), Lines(10, kPackage));
+  EXPECT_THAT(
+      Asked(primary, kPackage),
+      ElementsAre(kPackage, "PackageFiles/p.zip bytes=1000-", "PackageFiles/p.zip bytes=2000-",
+                  "PackageFiles/p.zip bytes=3000-", "PackageFiles/p.zip bytes=4000-"));
+  // The configured root is listed twice, with the version and without.
+  EXPECT_EQ(Asked(backup, kPackage), Lines(10, "PackageFiles/p.zip bytes=5000-"));
   EXPECT_THAT(LinesWith("use backup url, tring again: "), SizeIs(2));
-  EXPECT_EQ(platform::FileSize(Stored("p.zip.tmp")), 1000u) << "kept for the next start";
+  EXPECT_EQ(platform::FileSize(Stored("p.zip.tmp")), 5000u) << "kept for the next start";
 
   Run();
   ExpectInstalled();
-  EXPECT_EQ(Asked(backup, kPackage).back(), "PackageFiles/p.zip bytes=6000-");
+  EXPECT_EQ(Asked(backup, kPackage).back(), "PackageFiles/p.zip bytes=10000-");
+}
+
+TEST_F(Package, AMirrorThatFailedASettingsFileIsTriedLastForThePackage) {
+  primary.Misbehave({.status = 503});
+  Run();
+  ExpectInstalled();
+  EXPECT_EQ(primary.Paths(), Lines(5, "1.1.0/AppSetting.json"));
+  EXPECT_THAT(Asked(backup, kPackage), ElementsAre(kPackage));
 }
 
 TEST_F(Package, NoRetryIsSentOnceTheApplicationQuits) {
@@ -503,7 +515,12 @@ TEST_F(Package, ItsLinesTellEachStep) {
        {{"[DEFAULT]:资源包不匹配，删除旧资源包，并重新下载", 1},
         {"[DEFAULT]:请求下载资源包: p.zip", 1}}},
       {"other bytes",
-       [&] { primary.Misbehave(kPackage, {.body = wrong}, 1); },
+       // At whichever mirror is first: the primary has failed a fetch by now.
+       [&] {
+         for (support::Mirror* mirror : {&primary, &backup}) {
+           mirror->Misbehave(kPackage, {.body = wrong}, 1);
+         }
+       },
        {{"[DEFAULT]:验证扩展包,MD5是否匹配服务器: False=" + wrongMd5 + " -> " + md5 + " ", 1},
         {"[DEFAULT]:压缩包不匹配,弹出提示框 并结束.", 1}}},
       {"an entry that cannot be written",
@@ -520,23 +537,57 @@ TEST_F(Package, ItsLinesTellEachStep) {
           << line;
     }
     primary.Behave();
+    backup.Behave();
   }
 }
 
-TEST_F(Package, ANormalRetryCountsFromTheFirstByteAgain) {
-  primary.Misbehave(kPackage, {.cut_after = 350'000}, 1);
-  primary.Misbehave(kPackage, {.hold_after = 1000}, 1);
-  Start();
-  // The retry has its first thousand bytes, and no more until the mirror goes on.
-  ASSERT_TRUE(PumpUntil([&] {
-    return Asked(primary, kPackage).size() == 2 && Saw(UPDATING) && Last(UPDATING).NowSize == 1000;
-  }));
-  EXPECT_EQ(platform::FileSize(Stored("p.zip.tmp")), 1000u);
-  primary.Release();
-  RunOn();
-  ExpectInstalled();
-  EXPECT_EQ(Last(UPDATING).NowSize, archive.size());
-  EXPECT_EQ(Asked(primary, kPackage), Lines(2, kPackage));
+// A cut costs what it cut off and no more: a retry asks for the rest, as a later start does, and
+// the whole file is checked at the end.
+TEST_F(Package, ARetryGoesOnFromWhatTheTemporaryFileHolds) {
+  const uint64_t size = archive.size(), third = size / 3 + 1;
+  const std::string range = "PackageFiles/p.zip bytes=";
+  struct Case {
+    const char* what;
+    std::vector<support::Fault> answers;
+    Lines asked;
+    uint64_t sent;
+  };
+  const Case cases[] = {
+      {"cut once", {{.cut_after = 300'000}}, {kPackage, range + "300000-"}, size},
+      {"every answer cut",
+       {{.cut_after = third}, {.cut_after = third}, {.cut_after = third}},
+       {kPackage, range + std::to_string(third) + "-", range + std::to_string(2 * third) + "-"},
+       size},
+      {"the rest, then the whole file in place of it",
+       {{.cut_after = 1000}, {.ignore_range = true}},
+       {kPackage, range + "1000-"},
+       1000 + size},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    ForgetStoredFiles();
+    primary.Behave();
+    for (const support::Fault& answer : test.answers) primary.Misbehave(kPackage, answer, 1);
+    const size_t before = Asked(primary, kPackage).size();
+    std::vector<uint64_t> progress;
+    on_event = [&](const UpdatingEventArgs& event) {
+      if (event.Status == UPDATING) progress.push_back(event.NowSize);
+    };
+    go_ahead = false;
+    Start();
+    ASSERT_TRUE(PumpUntil([&] { return Saw(HAVE_UPDATE); }));
+    const uint64_t settings = primary.BytesSent();
+    go_ahead = true;
+    RunOn();
+    ExpectInstalled();
+    const Lines asked = Asked(primary, kPackage);
+    EXPECT_EQ(Lines(asked.begin() + before, asked.end()), test.asked);
+    EXPECT_EQ(primary.BytesSent() - settings, test.sent);
+    EXPECT_EQ(progress.back(), size);
+    if (test.sent == size) {
+      EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    }
+  }
 }
 
 TEST_F(Package, APoorNetworkIsReportedOnce) {

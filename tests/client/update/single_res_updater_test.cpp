@@ -1,3 +1,5 @@
+#include <fmt/core.h>
+
 #include <filesystem>
 
 #include "client/core/json_helper.h"
@@ -95,21 +97,47 @@ TEST_F(SingleFiles, OnlyWhatChangedIsFetchedAndRecorded) {
   EXPECT_THAT(LinesWith("[ERROR]"), IsEmpty());
 }
 
-TEST_F(SingleFiles, ABadTryMovesOnAndTheNextFileStartsAtTheFirstMirror) {
+TEST_F(SingleFiles, ABadTryMovesOnAndAMirrorThatFailedAFileIsTriedLastForTheNext) {
   UpdateFileEntity checked = Bundle("a", "h1"), unchecked = Bundle("b", "h2");
   checked.MD5 = platform::ToUpper(checked.MD5);
   unchecked.MD5 = "";
-  Offer({checked, unchecked});
-  primary.Misbehave("1.1.0/UpdaterManifest.json", {.status = 500});
-  primary.Misbehave("Bundles/h1", {.body = "tampered"});
+  Offer({unchecked, checked, Bundle("c", "h3")});
+  primary.Misbehave("1.1.0/UpdaterManifest.json", {.status = 500}, 4);
   primary.Misbehave("Bundles/h2", {.status = 304}, 1);
   primary.Misbehave("Bundles/h2", {.cut_after = 2}, 1);
+  primary.Misbehave("Bundles/h1", {.body = "tampered"});
 
   EXPECT_EQ(Run().back(), UPDATE_FINISH);
-  EXPECT_THAT(Asked(primary, "Bundles/h1"), SizeIs(5));
+  EXPECT_THAT(Asked(primary, "1.1.0/UpdaterManifest.json"), SizeIs(5));
   EXPECT_THAT(Asked(primary, "Bundles/h2"), SizeIs(3));
-  EXPECT_THAT(Asked(backup, ""), ElementsAre("1.1.0/UpdaterManifest.json", "Bundles/h1"));
+  EXPECT_THAT(Asked(primary, "Bundles/h1"), SizeIs(5));
+  EXPECT_THAT(Asked(backup, ""), ElementsAre("Bundles/h1", "Bundles/h3"));
   EXPECT_EQ(StoredFiles()["Bundles/a"] + StoredFiles()["Bundles/b"], "h1h1h1h2h2h2");
+}
+
+// What a mirror that is down costs is its tries once a run, not once a file: 5 requests for this
+// update of 20 files, where each fetch that started at it paid 5.
+TEST_F(SingleFiles, AMirrorThatFailedAFetchIsTriedLastUntilItServesOneAgain) {
+  std::vector<UpdateFileEntity> files;
+  for (int i = 0; i < 20; ++i)
+    files.push_back(Bundle(fmt::format("f{}", i), fmt::format("h{}", i)));
+  Offer(files);
+  primary.Misbehave({.status = 503});
+  EXPECT_EQ(Run().back(), UPDATE_FINISH);
+  EXPECT_EQ(primary.Paths(), Lines(5, "1.1.0/AppSetting.json"));
+  EXPECT_THAT(Asked(backup, "Bundles"), SizeIs(20));
+
+  // Later in the same run: the primary is back, and is asked again once the backup fails a file.
+  ForgetStoredFiles();
+  primary.Behave();
+  backup.Misbehave("Bundles/h10", {.status = 503});
+  const size_t before = backup.Paths().size();
+  EXPECT_EQ(Run().back(), UPDATE_FINISH);
+  Lines fromPrimary(5, "1.1.0/AppSetting.json");
+  for (int i = 10; i < 20; ++i) fromPrimary.push_back(fmt::format("Bundles/h{}", i));
+  EXPECT_EQ(primary.Paths(), fromPrimary);
+  // The configured root is listed twice, with the version and without, and each has 5 tries.
+  EXPECT_EQ(backup.Paths().size() - before, 5 + 10 + 10u);
 }
 
 TEST_F(SingleFiles, WhatWasStoredBeforeAFailureIsNotFetchedAgain) {
@@ -158,6 +186,7 @@ TEST_F(SingleFiles, ItsLinesTellEachStep) {
   const std::string configs = primary.Url() + "/1.1.0", backupConfigs = backup.Url() + "/1.1.0";
   const std::string error = "[ERROR]:download server manifest fail : Internal Server Error, file:";
   const std::string fileError = "[ERROR]:download newest res data fail : tring again: Not Found. ";
+  // The primary has failed a fetch, so the files start at the backup.
   const std::pair<std::string, size_t> lines[] = {
       {error + configs + " ", 5},
       {"[ERROR]:try argin 0: Internal Server Error, file:" + configs + " ", 1},
@@ -167,7 +196,8 @@ TEST_F(SingleFiles, ItsLinesTellEachStep) {
       {"[DEFAULT]:CheckUpdate", 1},
       {"[DEFAULT]:Have Update,to be confirmed", 1},
       {fileError + "file:a", 5},
-      {"[ERROR]:tring again:file:" + primary.Url() + "/Bundles/a", 4},
+      {"[ERROR]:tring again:file:" + backup.Url() + "/Bundles/a", 4},
+      // The configured root is listed twice, with the version and without.
       {"[ERROR]:use backup url tring again:file:" + backup.Url() + "/Bundles/a", 1},
       {"[DEFAULT]:download res a finished", 1},
       {"[DEFAULT]:download res b finished", 1},
@@ -175,7 +205,7 @@ TEST_F(SingleFiles, ItsLinesTellEachStep) {
   };
   Offer({Bundle("a", "h1"), Bundle("b", "h2")});
   primary.Misbehave("1.1.0/UpdaterManifest.json", {.status = 500});
-  primary.Misbehave("Bundles/h1", {.status = 404});
+  backup.Misbehave("Bundles/h1", {.status = 404}, 5);
   EXPECT_EQ(Run().back(), UPDATE_FINISH);
   const auto count = [&](const std::string& line) {
     return std::ranges::count(Infos(), line) + std::ranges::count(Errors(), line);

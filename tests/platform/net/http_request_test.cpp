@@ -216,6 +216,27 @@ TEST_F(Http, ASlowBodyMayTakeLongerThanTheTimeOut) {
   EXPECT_TRUE(exchange.response.value().body == content);
 }
 
+// The time-out is for each KiB: a trickle that brings less counts as silence, a slower link than
+// the time-out would suggest does not. Here 1 KiB in 400 ms, which is 2.5 KiB a second.
+TEST_F(Http, ATrickleUnderAKiBATimeOutIsSilence) {
+  mirror.Serve("small", content.substr(0, 20'000));
+  const std::tuple<const char*, support::Fault, HttpState> cases[] = {
+      {"6 KB a second", {.trickle = 300, .pause = 50ms}, HttpState::Finished},
+      {"800 bytes a second", {.trickle = 40, .pause = 50ms}, HttpState::TimedOut},
+      {"a byte at a time", {.trickle = 1, .pause = 50ms}, HttpState::TimedOut},
+  };
+  for (const auto& [what, fault, state] : cases) {
+    SCOPED_TRACE(what);
+    mirror.Misbehave(fault, 1);
+    const auto start = std::chrono::steady_clock::now();
+    const Exchange& exchange = Fetch({.url = mirror.Url("small"), .request_timeout = 400ms});
+    EXPECT_EQ(exchange.request.State(), state);
+    if (state == HttpState::TimedOut) {
+      EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    }
+  }
+}
+
 TEST_F(Http, AStreamShowsItsStatusAndRangeWithTheFirstFragment) {
   const Exchange& resumed = Fetch({.url = url, .range_start = 1000, .fragment_size = 4096});
   EXPECT_EQ(resumed.first_head.status, 206);
