@@ -125,4 +125,80 @@ BENCHMARK(PassOverPresentFiles)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
+/// `groups` groups of one asset that needs `files` bundles, all missing under names that the bundle
+/// folder refuses to keep, so that each pass fails without a fetch; and a held group that lacks the
+/// second of them, which it finds present once that is put there. The groups share their
+/// dependency bundles, as a level's assets do.
+class SharedFiles {
+ public:
+  SharedFiles(int groups, int files) : groups_(groups) {
+    platform::Device::Current().app_folder = folder_ / "app";
+    platform::Device::Current().data_folder = folder_ / "data";
+    platform::Console::SetEnabled(false);
+    for (const char* name : {"app", "data"}) std::filesystem::remove_all(folder_ / name);
+    const std::string contents = folder_ / "app/Contents";
+    const support::TestBundle shaders = support::ShaderVariantsBundle();
+    support::TestBundle shared{"s0.part", {{"s.txt", "text of s"}}};
+    for (int i = 1; i < files; ++i) shared.dependencies.push_back(fmt::format("s{}.part", i));
+    const support::TestBundle finder{"t", {{"t.txt", "text of t"}}, {"s1.part"}};
+    support::WriteBundles(contents, {shaders});
+    support::WriteBundleConfig(contents, {shaders, shared, finder});
+    support::WriteFile(contents + "/AppResourceConfig.json",
+                       QVLib::JsonHelper::Serialize(std::map<std::string, QVLib::ResourceFile>{
+                           {shaders.name, {}}, {"t", {}}}));
+  }
+
+  /// Starts anew, fails every group's pass, and answers the held group, to be resumed once its
+  /// file is there.
+  ExtraResourceDownloader::Group Prepare() {
+    auto& downloader = ExtraResourceDownloader::Instance();
+    downloader.Terminate();
+    ResourceManager::Instance().Terminate();
+    std::filesystem::remove_all(folder_ / "data");
+    ResourceManager::Instance().Initialize();
+    QVLib::ServerAddressGroup mirrors;
+    mirrors.Add({mirror_.Url(), "v", 0});
+    downloader.Initialize(mirrors);
+    for (int i = 0; i < groups_; ++i) {
+      downloader.DownloadMutiAsync(fmt::format("g{}", i), {"s.txt"}, nullptr, {},
+                                   QVLib::EDownloadPrority::High, nullptr);
+    }
+    downloader.DownloadMutiAsync("t", {"t.txt"}, nullptr, {}, QVLib::EDownloadPrority::Fantastic,
+                                 nullptr);
+    const auto held = downloader.PeekInDownloadQueue("t");
+    downloader.PauseDownloadGroup(held);
+    for (int i = 0; i <= groups_; ++i) downloader.OnUpdate();
+    const auto& waiting =
+        downloader.DownloadGroups()[static_cast<size_t>(QVLib::EDownloadPrority::Middle)];
+    Require(std::ssize(waiting) == groups_, "the groups did not fail");
+    support::WriteFile(ResourceManager::DownloadBundlesPath() + "/s1.part", "bundle");
+    downloader.ResumeDownloadGroup(held);
+    return held;
+  }
+
+ private:
+  static inline const support::TempFolder folder_;
+  support::Mirror mirror_;
+  int groups_;
+};
+
+// One `OnUpdate` in which a file arrives that many waiting groups lack, and ends their pauses.
+void ArrivalForWaitingGroups(benchmark::State& state) {
+  SharedFiles content(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    const auto finder = content.Prepare();
+    state.ResumeTiming();
+    ExtraResourceDownloader::Instance().OnUpdate();
+    state.PauseTiming();
+    Require(finder->Status == EDownloadStatus::Success, "not found within the call");
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(ArrivalForWaitingGroups)
+    ->ArgNames({"groups", "files"})
+    ->ArgsProduct({{1'000, 8'000}, {22}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -130,6 +130,10 @@ class ExtraResourceDownloader : public QVSingleton<ExtraResourceDownloader> {
   void FailureDownloadGroup(const Group& group);
 
   void StopDefaultDownloadGroup() { PauseDownloadGroup(m_DefaultDownloadGroup); }
+
+  /// How many times it has looked at a group listed as waiting for a file: the measure of that
+  /// lookup's work that tests and benches weigh, since no machine's speed changes it.
+  uint64_t WaitingLooks() const { return m_nWaitingLooks; }
   void ResumeDefaultDownloadGroup() { ResumeDownloadGroup(m_DefaultDownloadGroup); }
 
   /// A listener outlasts `LogicResetGame` and `Terminate`.
@@ -188,9 +192,11 @@ class ExtraResourceDownloader : public QVSingleton<ExtraResourceDownloader> {
   std::optional<ServerAddressGroup> m_ServerAddresses;
   Group m_CurrentGroup;
   // The files that groups wait for: under each name as the bundle folder sees it, the groups whose
-  // last pass failed for want of it and that have stored nothing since. A file that arrives finds
-  // them at once, however many files and groups there are.
-  std::unordered_map<std::string, std::vector<Group>> m_GroupsWaitingFor;
+  // last pass failed for want of it and that have stored nothing since, each with its listing's
+  // place among the group's own. A file that arrives finds them at once, however many files and
+  // groups there are.
+  std::unordered_map<std::string, std::vector<std::pair<Group, size_t>>> m_GroupsWaitingFor;
+  uint64_t m_nWaitingLooks = 0;
   bool m_bInitialized = false;
   // Tells whoever has called back that the groups were dropped meanwhile.
   unsigned m_nResets = 0;
