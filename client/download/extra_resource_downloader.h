@@ -25,7 +25,8 @@ namespace QVLib {
 /// asked for, and the rest of the manifest's as the default group. One file is fetched at a time,
 /// for the most urgent group, and stored only whole and with the bundle config's digest. A group
 /// that fails is retried without end, one priority lower each time, after a pause that grows while
-/// it keeps failing.
+/// it keeps failing. A retry asks the mirrors for one failed file, each in turn, and for the others
+/// once that one has been stored.
 ///
 /// Until it is initialised, nothing counts as missing. A callback may call anything here; one that
 /// throws is an error line. Main thread only.
@@ -124,7 +125,9 @@ class ExtraResourceDownloader : public QVSingleton<ExtraResourceDownloader> {
 
   /// Hold a group as `Stop`, let it go on, or have it demoted and retried. A group that is fetching
   /// ends its file first; one resumed before that goes on as if it had not been held, and one
-  /// resumed later goes on with its pass where it stopped. Null does nothing.
+  /// resumed later goes on with its pass where it stopped, or is demoted if it was failed. One
+  /// whose pass has ended is reported or demoted at the next step all the same, and a hold then
+  /// holds what comes after. Null does nothing.
   void PauseDownloadGroup(const Group& group);
   void ResumeDownloadGroup(const Group& group);
   void FailureDownloadGroup(const Group& group);

@@ -236,7 +236,8 @@ bool ExtraResourceDownloader::MoveToNextDownloadEntity(const Group& group) {
 void ExtraResourceDownloader::FinishDownloadGroup(const Group& shared) {
   DownloadGroup& group = *shared;
   group.m_bInPass = false;
-  if (group.FirstUnfinished() == group.Entities.size()) FailMissingEntities(group);
+  const bool seemedWhole = group.FirstUnfinished() == group.Entities.size();
+  if (seemedWhole) FailMissingEntities(group);
   const size_t unfinished = group.FirstUnfinished();
   if (unfinished == group.Entities.size()) {
     group.Status = Success;
@@ -248,8 +249,9 @@ void ExtraResourceDownloader::FinishDownloadGroup(const Group& shared) {
   }
   ++group.FailureCounter;
   group.Status = Failure;
-  // The pause would only slow a group that the mirrors serve again.
-  if (group.m_bRecovered) return;
+  // The pause would only slow a group that the mirrors serve again; but files that vanish once
+  // stored would otherwise be asked for in every frame.
+  if (group.m_bRecovered && !seemedWhole) return;
   if (!group.HasFailedSinceProgress()) ListAsWaiting(shared);
   group.PauseBeforeRetry();
 }
