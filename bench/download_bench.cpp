@@ -26,10 +26,15 @@ void Require(bool condition, const std::string& otherwise) {
   if (!condition) throw std::runtime_error(otherwise);
 }
 
+// The same for every bench, since the resource manager composes its folders once.
+const support::TempFolder& Folder() {
+  static const support::TempFolder folder;
+  return folder;
+}
+
 /// An application that ships `files` bundles, which its manifest lists with an unknown type, so
 /// that the default group's pass finds them; and one asset, "q.txt", that needs as many others,
-/// which lie aside until they are to arrive. The folders are the same for every size, since the
-/// resource manager composes its own once.
+/// which lie aside until they are to arrive.
 class Content {
  public:
   explicit Content(int files) {
@@ -96,7 +101,7 @@ class Content {
   std::string Bundles() const { return ResourceManager::DownloadBundlesPath(); }
   std::string Aside() const { return folder_ / "aside"; }
 
-  static inline const support::TempFolder folder_;
+  const support::TempFolder& folder_ = Folder();
   support::Mirror mirror_;
   std::vector<QVLib::ResourceFile> listed_;
 };
@@ -177,7 +182,7 @@ class SharedFiles {
   }
 
  private:
-  static inline const support::TempFolder folder_;
+  const support::TempFolder& folder_ = Folder();
   support::Mirror mirror_;
   int groups_;
 };
