@@ -133,11 +133,11 @@ class ExtraResourceDownloader : public QVSingleton<ExtraResourceDownloader> {
   void FailureDownloadGroup(const Group& group);
 
   void StopDefaultDownloadGroup() { PauseDownloadGroup(m_DefaultDownloadGroup); }
+  void ResumeDefaultDownloadGroup() { ResumeDownloadGroup(m_DefaultDownloadGroup); }
 
   /// How many times it has looked at a group listed as waiting for a file: the measure of that
   /// lookup's work that tests and benches weigh, since no machine's speed changes it.
   uint64_t WaitingLooks() const { return m_nWaitingLooks; }
-  void ResumeDefaultDownloadGroup() { ResumeDownloadGroup(m_DefaultDownloadGroup); }
 
   /// A listener outlasts `LogicResetGame` and `Terminate`.
   void RegisterDefaultDownloadProgressEvent(ResDownloadProgressCallback downloadProgressEvent);

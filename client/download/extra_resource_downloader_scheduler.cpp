@@ -163,7 +163,8 @@ void ExtraResourceDownloader::TakeUpDownloadGroup(const Group& group) {
   }
 }
 
-// Only a beginning goes back to a file that has failed.
+// A beginning goes back to a file that has failed; the rest of the pass to the others that failed
+// only while its fetches store their files.
 void ExtraResourceDownloader::BeginDownloadGroup(const Group& group) {
   group->m_bInPass = true;
   group->m_bRetryingFailed = false;
@@ -324,7 +325,7 @@ void ExtraResourceDownloader::AbortCurrentGroup() {
   if (entity.Status == Downloading) entity.Status = Pending;
   // That file comes first if it is ever taken up again.
   m_CurrentGroup->m_bInPass = false;
-  m_CurrentGroup->m_nNextBegin = m_CurrentGroup->CurrentEntityIndex;
+  m_CurrentGroup->m_nNextBegin = static_cast<size_t>(m_CurrentGroup->CurrentEntityIndex);
   m_CurrentGroup->TransitionGroupStatus(Stop);
   m_CurrentGroup->FinishTransition();
 }
