@@ -12,7 +12,18 @@ namespace QVLib {
 using enum EDownloadStatus;
 
 bool DownloadGroup::TransitionGroupStatus(EDownloadStatus newStatus) {
+  // A game may hold its groups around each step: a pass that ended inside the step must still be
+  // reported or demoted, and another change would only repeat or erase its result.
+  if (HasEndedPass()) {
+    if (newStatus == Stop) {
+      m_bInStatusTransition = true;
+      m_NextTransitionStatus = Stop;
+    }
+    return true;
+  }
   if (Status != Downloading) {
+    // A second hold keeps what the first holds back.
+    if (Status == Stop && newStatus == Stop) return false;
     m_bInStatusTransition = false;
     m_HeldBackTransition.reset();
     Status = newStatus;
@@ -31,7 +42,7 @@ bool DownloadGroup::TransitionGroupStatus(EDownloadStatus newStatus) {
 
 void DownloadGroup::FinishTransition() {
   if (std::exchange(m_bInStatusTransition, false)) Status = m_NextTransitionStatus;
-  m_HeldBackTransition.reset();
+  if (Status != Stop) m_HeldBackTransition.reset();
 }
 
 // A game may hold its downloads around each of its loading steps, in every frame: that must cost
@@ -42,7 +53,16 @@ void DownloadGroup::ResumeGroup() {
     m_NextTransitionStatus = m_HeldBackTransition.value_or(Pending);
     m_HeldBackTransition.reset();
   } else if (!m_bInStatusTransition && Status == Stop) {
-    Status = Pending;
+    Status = m_HeldBackTransition.value_or(Pending);
+    m_HeldBackTransition.reset();
+  }
+}
+
+void DownloadGroup::AskToYield() {
+  if (IsStopWaiting()) {
+    if (!m_HeldBackTransition) m_HeldBackTransition = Pause;
+  } else if (!m_bInStatusTransition) {
+    TransitionGroupStatus(Pause);
   }
 }
 
@@ -80,6 +100,22 @@ size_t DownloadGroup::FirstUnfinished() {
 size_t DownloadGroup::FirstPending() {
   size_t& index = m_nFirstPending;
   while (index < Entities.size() && Look(index).Status != Pending) ++index;
+  return index;
+}
+
+size_t DownloadGroup::FirstToBegin() {
+  size_t index = m_nNextBegin;
+  while (index < Entities.size() && Look(index).Status == Success) ++index;
+  if (index == Entities.size()) index = FirstUnfinished();
+  const bool retries = index < Entities.size() && Entities[index].Status == Failure;
+  m_nNextBegin = retries ? index + 1 : index;
+  return index;
+}
+
+size_t DownloadGroup::NextToFetch() {
+  if (!m_bRetryingFailed) return FirstPending();
+  size_t index = static_cast<size_t>(CurrentEntityIndex) + 1;
+  while (index < Entities.size() && Look(index).Status == Success) ++index;
   return index;
 }
 

@@ -52,15 +52,18 @@ class DownloadGroup {
   void SetNextTransitionStatus(EDownloadStatus value) { m_NextTransitionStatus = value; }
 
   /// Changes the status, and answers whether the change has to wait, as it does while the group is
-  /// `Downloading`. Nothing but `ResumeGroup` replaces a waiting `Stop`.
+  /// `Downloading`. Nothing but `ResumeGroup` replaces a waiting `Stop`. A group whose pass has
+  /// ended (`Success` or `Failure`) keeps that result until the downloader has reported or demoted
+  /// it: a `Stop` waits for that and then holds it, and other changes are ignored.
   bool TransitionGroupStatus(EDownloadStatus newStatus);
 
   /// Makes the waiting change, if there is one.
   void FinishTransition();
 
-  /// Turns a `Stop` that has been made into `Pending`. A `Stop` that still waits is undone as if it
-  /// had never been asked: the change that waited before it, or was asked while it waited, waits
-  /// again, and otherwise none does and the group goes on with its files.
+  /// Undoes a `Stop`. One that has been made gives way to the change that it held back, one that
+  /// came before it or while it waited, or else to `Pending`. One that still waits is undone as if
+  /// it had never been asked: the change that it held back waits again, and otherwise none does and
+  /// the group goes on with its files.
   void ResumeGroup();
 
   std::string GroupId;
@@ -88,11 +91,27 @@ class DownloadGroup {
 
   void AddEntity(const std::string& fileName, int64_t rawFileSize);
   bool IsStopWaiting() const;
+  bool HasEndedPass() const {
+    return Status == EDownloadStatus::Success || Status == EDownloadStatus::Failure;
+  }
+
+  /// The scheduler's request to set it aside at the end of its file for a more urgent group, which
+  /// never takes the place of a change that the game has asked for.
+  void AskToYield();
 
   /// The index of the first entity that is not `Success`, and of the first that is `Pending`; the
   /// number of entities when there is none.
   size_t FirstUnfinished();
   size_t FirstPending();
+
+  /// Where a pass begins: the first file that it lacks, but after a pass that began by retrying a
+  /// file, the next that it lacks after that one, so that a file that no mirror has keeps none of
+  /// the others waiting.
+  size_t FirstToBegin();
+
+  /// What the pass fetches after the entity at `CurrentEntityIndex`: the next that it has not
+  /// tried, and, while its fetches store their files, also the next that failed before.
+  size_t NextToFetch();
 
   /// After a failed pass. A file that no mirror has, or that storage refuses, would otherwise be
   /// asked for again in every frame, by every client at once: the pause doubles from 1 s to 60 s
@@ -114,16 +133,25 @@ class DownloadGroup {
 
   bool m_bInStatusTransition = false;
   EDownloadStatus m_NextTransitionStatus = EDownloadStatus::Pending;
-  // What a waiting `Stop` holds back, for `ResumeGroup` to let wait again.
+  // What a `Stop` holds back, waiting or made, for `ResumeGroup` to give back.
   std::optional<EDownloadStatus> m_HeldBackTransition;
 
   // Between the beginning of a pass over its files and its end: a group that is set aside or held
   // meanwhile goes on with the pass when it is taken up again, and does not begin another.
   bool m_bInPass = false;
 
-  // The names, as the bundle folder sees them, under which the downloader lists it as waiting for
-  // a file.
-  std::vector<std::string> m_WaitedForNames;
+  // Within a pass: its last fetch stored its file, so the mirrors serve again.
+  bool m_bRetryingFailed = false;
+  // The pass has stored a file that had failed: what else it lacks may come at the next step.
+  bool m_bRecovered = false;
+  size_t m_nNextBegin = 0;
+
+  // The downloader no longer holds it, since it started anew.
+  bool m_bDropped = false;
+
+  // Under each name, as the bundle folder sees it, that the downloader lists it as waiting for: the
+  // name, and its place in that name's list.
+  std::vector<std::pair<std::string, size_t>> m_WaitedFor;
 
   // The two searches go on where they ended: a group may be restarted once for each of its files.
   size_t m_nFirstUnfinished = 0;

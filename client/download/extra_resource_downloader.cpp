@@ -73,7 +73,10 @@ ExtraResourceDownloader::GroupLists ExtraResourceDownloader::TakeGroups() {
   m_LoadedDownloadGroupLookup.clear();
   m_ResourceIntegrityFastLookup.clear();
   for (const auto& [name, groups] : std::exchange(m_GroupsWaitingFor, {})) {
-    for (const Group& group : groups) group->m_WaitedForNames.clear();
+    for (const auto& [group, slot] : groups) group->m_WaitedFor.clear();
+  }
+  for (const auto& list : m_DownloadGroupProrityArray) {
+    for (const Group& group : list) group->m_bDropped = true;
   }
   return std::exchange(m_DownloadGroupProrityArray, {});
 }

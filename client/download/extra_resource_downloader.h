@@ -25,7 +25,8 @@ namespace QVLib {
 /// asked for, and the rest of the manifest's as the default group. One file is fetched at a time,
 /// for the most urgent group, and stored only whole and with the bundle config's digest. A group
 /// that fails is retried without end, one priority lower each time, after a pause that grows while
-/// it keeps failing.
+/// it keeps failing. A retry asks the mirrors for one failed file, each in turn, and for the others
+/// once that one has been stored.
 ///
 /// Until it is initialised, nothing counts as missing. A callback may call anything here; one that
 /// throws is an error line. Main thread only.
@@ -124,13 +125,19 @@ class ExtraResourceDownloader : public QVSingleton<ExtraResourceDownloader> {
 
   /// Hold a group as `Stop`, let it go on, or have it demoted and retried. A group that is fetching
   /// ends its file first; one resumed before that goes on as if it had not been held, and one
-  /// resumed later goes on with its pass where it stopped. Null does nothing.
+  /// resumed later goes on with its pass where it stopped, or is demoted if it was failed. One
+  /// whose pass has ended is reported or demoted at the next step all the same, and a hold then
+  /// holds what comes after. Null does nothing.
   void PauseDownloadGroup(const Group& group);
   void ResumeDownloadGroup(const Group& group);
   void FailureDownloadGroup(const Group& group);
 
   void StopDefaultDownloadGroup() { PauseDownloadGroup(m_DefaultDownloadGroup); }
   void ResumeDefaultDownloadGroup() { ResumeDownloadGroup(m_DefaultDownloadGroup); }
+
+  /// How many times it has looked at a group listed as waiting for a file: the measure of that
+  /// lookup's work that tests and benches weigh, since no machine's speed changes it.
+  uint64_t WaitingLooks() const { return m_nWaitingLooks; }
 
   /// A listener outlasts `LogicResetGame` and `Terminate`.
   void RegisterDefaultDownloadProgressEvent(ResDownloadProgressCallback downloadProgressEvent);
@@ -188,9 +195,11 @@ class ExtraResourceDownloader : public QVSingleton<ExtraResourceDownloader> {
   std::optional<ServerAddressGroup> m_ServerAddresses;
   Group m_CurrentGroup;
   // The files that groups wait for: under each name as the bundle folder sees it, the groups whose
-  // last pass failed for want of it and that have stored nothing since. A file that arrives finds
-  // them at once, however many files and groups there are.
-  std::unordered_map<std::string, std::vector<Group>> m_GroupsWaitingFor;
+  // last pass failed for want of it and that have stored nothing since, each with its listing's
+  // place among the group's own. A file that arrives finds them at once, however many files and
+  // groups there are.
+  std::unordered_map<std::string, std::vector<std::pair<Group, size_t>>> m_GroupsWaitingFor;
+  uint64_t m_nWaitingLooks = 0;
   bool m_bInitialized = false;
   // Tells whoever has called back that the groups were dropped meanwhile.
   unsigned m_nResets = 0;

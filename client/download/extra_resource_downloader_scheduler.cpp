@@ -112,6 +112,8 @@ void ExtraResourceDownloader::ChangeDownloadGroupPrority(const Group& group,
                                                          EDownloadPrority newPrority) {
   group->Status = Pending;
   group->m_bInPass = false;
+  // A hold that came after its pass ended holds it from here.
+  group->FinishTransition();
   AddDownloadGroupPrority(group, newPrority);
 }
 
@@ -138,7 +140,7 @@ void ExtraResourceDownloader::OnDownloadGroupSuccess(const Group& group) {
 
 void ExtraResourceDownloader::GiveTurn(const Group& group) {
   if (m_CurrentGroup && m_CurrentGroup->Status == Downloading) {
-    if (m_CurrentGroup != group) m_CurrentGroup->TransitionGroupStatus(Pause);
+    if (m_CurrentGroup != group) m_CurrentGroup->AskToYield();
   } else if (m_CurrentGroup == group) {
     TakeUpDownloadGroup(group);
   } else {
@@ -161,19 +163,22 @@ void ExtraResourceDownloader::TakeUpDownloadGroup(const Group& group) {
   }
 }
 
-// Only a beginning goes back to a file that has failed.
+// A beginning goes back to a file that has failed; the rest of the pass to the others that failed
+// only while its fetches store their files.
 void ExtraResourceDownloader::BeginDownloadGroup(const Group& group) {
   group->m_bInPass = true;
-  RunGroupFrom(group, group->FirstUnfinished());
+  group->m_bRetryingFailed = false;
+  group->m_bRecovered = false;
+  RunGroupFrom(group, group->FirstToBegin());
 }
 
 void ExtraResourceDownloader::ContinueDownloadGroup(const Group& group) {
-  RunGroupFrom(group, group->FirstPending());
+  RunGroupFrom(group, group->NextToFetch());
 }
 
 void ExtraResourceDownloader::RunGroupFrom(const Group& group, size_t index) {
   group->Status = Downloading;
-  for (; index < group->Entities.size(); index = group->FirstPending()) {
+  for (; index < group->Entities.size(); index = group->NextToFetch()) {
     group->CurrentEntityIndex = static_cast<int32_t>(index);
     if (BuildDownload(group, group->Entities[index]) || !MoveToNextDownloadEntity(group)) return;
   }
@@ -205,9 +210,13 @@ bool ExtraResourceDownloader::BuildDownload(const Group& group, DownloadEntity& 
   return true;
 }
 
+// After an outage, a pass begins with one file that failed, and only once that is stored does it
+// ask the mirrors for the others that failed: while they stay down, a pass costs them one file.
 void ExtraResourceDownloader::OnDownloadFileFinish(const Group& group, DownloadEntity& entity,
                                                    bool bSuccess, const platform::Bytes& data) {
-  if (bSuccess && SaveDownloadFile(entity, data)) {
+  group->m_bRetryingFailed = bSuccess && SaveDownloadFile(entity, data);
+  if (group->m_bRetryingFailed) {
+    if (entity.FailureCounter > 0) group->m_bRecovered = true;
     OnFilePresent(group, entity, std::ssize(data));
   } else {
     Fail(entity);
@@ -228,7 +237,8 @@ bool ExtraResourceDownloader::MoveToNextDownloadEntity(const Group& group) {
 void ExtraResourceDownloader::FinishDownloadGroup(const Group& shared) {
   DownloadGroup& group = *shared;
   group.m_bInPass = false;
-  if (group.FirstUnfinished() == group.Entities.size()) FailMissingEntities(group);
+  const bool seemedWhole = group.FirstUnfinished() == group.Entities.size();
+  if (seemedWhole) FailMissingEntities(group);
   const size_t unfinished = group.FirstUnfinished();
   if (unfinished == group.Entities.size()) {
     group.Status = Success;
@@ -240,32 +250,47 @@ void ExtraResourceDownloader::FinishDownloadGroup(const Group& shared) {
   }
   ++group.FailureCounter;
   group.Status = Failure;
+  // The pause would only slow a group that the mirrors serve again; but files that vanish once
+  // stored would otherwise be asked for in every frame.
+  if (group.m_bRecovered && !seemedWhole) return;
   if (!group.HasFailedSinceProgress()) ListAsWaiting(shared);
   group.PauseBeforeRetry();
 }
 
 // Until it stores or finds a file, what it lacks can only shrink, and whatever shrinks it ends the
-// listing: so it is listed once, at its first failed pass.
+// listing: so it is listed once, at its first failed pass. One that the downloader has dropped is
+// never listed, for nothing would unlist it but a file that it lacks.
 void ExtraResourceDownloader::ListAsWaiting(const Group& group) {
+  if (group->m_bDropped) return;
   for (size_t index = 0; index < group->Entities.size(); ++index) {
     const DownloadEntity& entity = group->Look(index);
     if (entity.Status == Success) continue;
     std::string name = FolderName(entity.FileName);
     auto& waiting = m_GroupsWaitingFor[name];
     // A name listed twice.
-    if (!waiting.empty() && waiting.back() == group) continue;
-    waiting.push_back(group);
-    group->m_WaitedForNames.push_back(std::move(name));
+    if (!waiting.empty() && waiting.back().first == group) continue;
+    waiting.emplace_back(group, group->m_WaitedFor.size());
+    group->m_WaitedFor.emplace_back(std::move(name), waiting.size() - 1);
   }
 }
 
+// Each listing knows its place, and the last of its list takes it: so the groups that wait for a
+// file cost their number when it arrives, however many other files they share.
 void ExtraResourceDownloader::EndRetryPause(DownloadGroup& group) {
   group.ResetRetryPause();
-  for (const std::string& name : std::exchange(group.m_WaitedForNames, {})) {
+  for (const auto& [name, place] : std::exchange(group.m_WaitedFor, {})) {
+    // Not there for the name that has just arrived.
     const auto found = m_GroupsWaitingFor.find(name);
     if (found == m_GroupsWaitingFor.end()) continue;
-    std::erase_if(found->second, [&](const Group& other) { return other.get() == &group; });
-    if (found->second.empty()) m_GroupsWaitingFor.erase(found);
+    ++m_nWaitingLooks;
+    auto& waiting = found->second;
+    if (place + 1 != waiting.size()) {
+      waiting[place] = std::move(waiting.back());
+      const auto& [moved, slot] = waiting[place];
+      moved->m_WaitedFor[slot].second = place;
+    }
+    waiting.pop_back();
+    if (waiting.empty()) m_GroupsWaitingFor.erase(found);
   }
 }
 
@@ -276,7 +301,10 @@ void ExtraResourceDownloader::OnFilePresent(const Group& group, DownloadEntity& 
   EndRetryPause(*group);
   auto waiting = m_GroupsWaitingFor.extract(FolderName(entity.FileName));
   if (waiting.empty()) return;
-  for (const Group& other : waiting.mapped()) EndRetryPause(*other);
+  for (const auto& [other, slot] : waiting.mapped()) {
+    ++m_nWaitingLooks;
+    EndRetryPause(*other);
+  }
 }
 
 // A group may take long, and storage may be cleaned meanwhile.
@@ -297,6 +325,7 @@ void ExtraResourceDownloader::AbortCurrentGroup() {
   if (entity.Status == Downloading) entity.Status = Pending;
   // That file comes first if it is ever taken up again.
   m_CurrentGroup->m_bInPass = false;
+  m_CurrentGroup->m_nNextBegin = static_cast<size_t>(m_CurrentGroup->CurrentEntityIndex);
   m_CurrentGroup->TransitionGroupStatus(Stop);
   m_CurrentGroup->FinishTransition();
 }

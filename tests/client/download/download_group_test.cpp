@@ -53,4 +53,42 @@ TEST(DownloadGroup, AChangeWaitsForTheEndOfTheFileOnlyWhileDownloading) {
   }
 }
 
+TEST(DownloadGroup, AnEndedPassKeepsItsResultAndAMadeStopGivesBackWhatItHeld) {
+  for (const QVLib::EDownloadStatus ended : {Success, Failure}) {
+    QVLib::DownloadGroup group;
+    group.Status = ended;
+    EXPECT_TRUE(group.TransitionGroupStatus(Stop));
+    EXPECT_TRUE(group.TransitionGroupStatus(Failure));
+    EXPECT_EQ(group.Status, ended);
+    EXPECT_EQ(group.NextTransitionStatus(), Stop);
+    group.ResumeGroup();
+    EXPECT_FALSE(group.IsInStatusTransition());
+    EXPECT_EQ(group.Status, ended);
+  }
+
+  // Asked while downloading; the file ends; held once more, and resumed.
+  const struct {
+    std::vector<QVLib::EDownloadStatus> asked;
+    QVLib::EDownloadStatus resumed;
+  } cases[] = {
+      {{Failure, Stop}, Failure},
+      {{Stop, Failure}, Failure},
+      {{Pause, Stop}, Pause},
+      {{Stop}, Pending},
+  };
+  for (const auto& each : cases) {
+    SCOPED_TRACE(&each - cases);
+    QVLib::DownloadGroup group;
+    group.Status = Downloading;
+    for (const auto status : each.asked) group.TransitionGroupStatus(status);
+    group.FinishTransition();
+    EXPECT_EQ(group.Status, Stop);
+    EXPECT_FALSE(group.TransitionGroupStatus(Stop));
+    group.ResumeGroup();
+    EXPECT_EQ(group.Status, each.resumed);
+    group.ResumeGroup();
+    EXPECT_EQ(group.Status, each.resumed);
+  }
+}
+
 }  // namespace

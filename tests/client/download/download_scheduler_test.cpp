@@ -42,7 +42,227 @@ class DownloadScheduler : public OnDemand {
     Step(1, 60);
     AwaitStatus(group, Failure);
   }
+
+  /// How a game may hold a group while it loads.
+  enum Habit {
+    kNever,
+    // Held and resumed within the frame, around its loading step, while a file is in flight.
+    kAroundEachStep,
+    // Held at the end of a frame and resumed at the start of the next: its file ends while held.
+    kFromFrameToFrame,
+  };
+
+  /// Frames at 60 a second, with the downloader's step in each, in which the files in flight when a
+  /// frame begins are answered before the next; until `done`, or for at most `frames`. The frames
+  /// that passed.
+  int PlayFrames(int frames, const std::function<bool()>& done, Habit habit = kNever,
+                 const std::shared_ptr<QVLib::DownloadGroup>& held = nullptr) {
+    int frame = 0;
+    for (; frame < frames && !done(); ++frame) {
+      if (habit == kFromFrameToFrame) downloader.ResumeDownloadGroup(held);
+      downloader.OnUpdate();
+      if (habit == kAroundEachStep) {
+        downloader.PauseDownloadGroup(held);
+        downloader.ResumeDownloadGroup(held);
+      }
+      if (habit == kFromFrameToFrame) downloader.PauseDownloadGroup(held);
+      EXPECT_TRUE(StepUntil([&] {
+        const auto current = downloader.CurrentGroup();
+        return !current || current->Entities.at(current->CurrentEntityIndex).Status != Downloading;
+      }));
+      Step(1, 1.0 / 60);
+    }
+    return frame;
+  }
+
+  size_t Requests() const { return primary.Paths().size() + backup.Paths().size(); }
+
+  bool IsListed(const std::shared_ptr<QVLib::DownloadGroup>& group, Prority prority) const {
+    return std::ranges::find(List(prority), group) != List(prority).end();
+  }
+
+  /// Starts the resource system and the downloader anew, on an empty data folder.
+  void Restart() {
+    downloader.Terminate();
+    ResourceManager::Instance().Terminate();
+    std::filesystem::remove_all(Data("Contents"));
+    ResourceManager::Instance().Initialize();
+    downloader.Initialize(mirrors);
+  }
 };
+
+TEST_F(DownloadScheduler, AfterAnOutageTheFilesComeAtThePaceOfTheirFetches) {
+  Start();
+  const auto allStored = [&] { return !ends.empty(); };
+  // A pass while the mirrors are down, then the pause that it began.
+  primary.Misbehave({.status = 503});
+  const auto group = Request("abcdef");
+  AwaitStatus(group, Failure);
+  primary.Behave();
+  EXPECT_LE(PlayFrames(60 * 60, allStored), 60 + 3);
+  EXPECT_THAT(ends, ElementsAre("abcdef"));
+
+  // Five minutes down cost the mirrors a pass over every file, then one failed file a pass as the
+  // pause doubles: passes after 0, 1, 3, 7, 15, 31, 63, 123, 183 and 243 s, each of twelve tries
+  // on either mirror. Once they serve, the next pass brings all.
+  Restart();
+  ends.clear();
+  primary.Misbehave({.status = 503});
+  const size_t before = Requests();
+  Request("abcdef");
+  EXPECT_EQ(PlayFrames(5 * 60 * 60, [] { return false; }), 5 * 60 * 60);
+  EXPECT_EQ(Requests() - before, (6 + 9) * 24u);
+  primary.Behave();
+  // The pause that was begun at 243 s ends at 303 s.
+  EXPECT_LE(PlayFrames(60 * 60, allStored), 3 * 60 + 5);
+  EXPECT_THAT(ends, ElementsAre("abcdef"));
+}
+
+TEST_F(DownloadScheduler, AFileThatNoMirrorHasDoesNotKeepThoseThatFailedBesideItWaiting) {
+  Start();
+  primary.Remove("Bundles/a");
+  for (const char* name : {"Bundles/b", "Bundles/c"}) primary.Misbehave(name, {.status = 503});
+  const auto group = Request("abc");
+  AwaitStatus(group, Failure);
+  primary.Behave();
+  // A pass that retries "a" alone, then one that retries "b" and, since that arrives, "c".
+  EXPECT_LE(PlayFrames(60 * 60, [&] { return Stored().size() == 2; }), 3 * 60 + 5);
+  EXPECT_THAT(Stored(), ElementsAre(Key("b"), Key("c")));
+}
+
+TEST_F(DownloadScheduler, AHoldAfterAPassHasEndedLeavesItsResultToTheNextStep) {
+  Start();
+  // Its files arrive from elsewhere before its first step.
+  const auto stored = Request("ab");
+  support::WriteBundles(Data("Contents"), {remote["a"], remote["b"]});
+  PlayFrames(
+      600, [&] { return !ends.empty(); }, kFromFrameToFrame, stored);
+  EXPECT_THAT(ends, ElementsAre("ab"));
+  EXPECT_THAT(downloader.DownloadGroups(), testing::Each(IsEmpty()));
+
+  // The default group, whose files a more urgent group stores.
+  WriteManifest({Listed("c"), Listed("d")});
+  Restart();
+  ends.clear();
+  const auto spare = downloader.DefaultDownloadGroup();
+  Request("cd", Prority::Fantastic);
+  PlayFrames(
+      600, [&] { return spare->Status == Success && List(Prority::Middle).empty(); },
+      kAroundEachStep, spare);
+  EXPECT_THAT(downloader.DownloadGroups(), testing::Each(IsEmpty()));
+  const uint64_t looked = spare->EntityLooks();
+  PlayFrames(
+      60, [] { return false; }, kAroundEachStep, spare);
+  EXPECT_EQ(spare->EntityLooks(), looked);
+
+  // A group that fails is demoted after each failed pass.
+  Restart();
+  primary.Remove("Bundles/e");
+  const auto failing = Request("e");
+  PlayFrames(
+      10 * 60, [] { return false; }, kFromFrameToFrame, failing);
+  EXPECT_GE(failing->FailureCounter, 3);
+  EXPECT_TRUE(IsListed(failing, Prority::Low));
+}
+
+TEST_F(DownloadScheduler, AFailureThatTheGameAsksForIsNeverLostToTheOrderOfCalls) {
+  // Steps while "a" of "abc" is in flight, then after it has ended.
+  const std::vector<std::string> cases[] = {
+      {"fail", "hold", "end", "resume"},           {"hold", "fail", "end", "resume"},
+      {"hold", "fail", "resume", "end"},           {"fail", "urgent", "end"},
+      {"fail", "hold", "urgent", "resume", "end"}, {"fail", "hold", "end", "hold", "resume"},
+  };
+  Start();
+  for (const auto& steps : cases) {
+    SCOPED_TRACE(testing::PrintToString(steps));
+    Restart();
+    const auto group = Request("abc");
+    // Where it goes on, it stays.
+    primary.Misbehave("Bundles/b", {.silent = true}, 1);
+    RunIntoFile("a");
+    for (const std::string& step : steps) {
+      if (step == "fail") downloader.FailureDownloadGroup(group);
+      if (step == "hold") downloader.PauseDownloadGroup(group);
+      if (step == "resume") downloader.ResumeDownloadGroup(group);
+      if (step == "urgent") {
+        Request("d", Prority::Fantastic);
+        downloader.OnUpdate();
+      }
+      if (step == "end") {
+        primary.Release();
+        ASSERT_TRUE(StepUntil([&] { return group->Entities[0].Status == Success; }));
+      }
+    }
+    ASSERT_TRUE(RunUntil([&] { return Asked(primary).ends_with("b"); }));
+    EXPECT_FALSE(IsListed(group, Prority::High));
+    EXPECT_TRUE(IsListed(group, Prority::Middle));
+  }
+}
+
+// Counted in looks at the groups listed as waiting, which no machine's speed changes; the bench
+// gives the time.
+TEST_F(DownloadScheduler, AFileThatManyGroupsWaitForCostsTheirNumberOnce) {
+  // Names that the bundle folder refuses to keep, so that each pass fails without a fetch, until
+  // the files are put there.
+  constexpr int kShared = 8;
+  support::TestBundle shared{"s0.part", {{"s.txt", "text of s"}}};
+  for (int i = 1; i < kShared; ++i) shared.dependencies.push_back(fmt::format("s{}.part", i));
+  // Its own bundle ships.
+  support::TestBundle one{"t", {{"t.txt", "text of t"}}, {"s1.part"}};
+  const std::string shaders = support::ShaderVariantsBundle().name;
+  support::WriteBundles(App("Contents"), {support::ShaderVariantsBundle()});
+  support::WriteFile(App("Contents/AppResourceConfig.json"),
+                     QVLib::JsonHelper::Serialize(std::map<std::string, QVLib::ResourceFile>{
+                         {shaders, Listed(shaders)}, {"t", Listed("t")}}));
+  support::WriteBundleConfig(App("Contents"), {support::ShaderVariantsBundle(), shared, one});
+
+  const auto looksOfAnArrival = [&](int groups) -> uint64_t {
+    Restart();
+    for (int i = 0; i < groups; ++i) {
+      downloader.DownloadMutiAsync(fmt::format("g{}", i), {"s.txt"}, nullptr, {}, Prority::High,
+                                   nullptr);
+    }
+    // Held until its file is there.
+    downloader.DownloadMutiAsync("t", {"t.txt"}, nullptr, {}, Prority::Fantastic, nullptr);
+    const auto finder = downloader.PeekInDownloadQueue("t");
+    downloader.PauseDownloadGroup(finder);
+    for (int i = 0; i <= groups; ++i) downloader.OnUpdate();
+    EXPECT_THAT(List(Prority::Middle), SizeIs(groups));
+    EXPECT_THAT(
+        List(Prority::Middle),
+        testing::Each(testing::Pointee(testing::Field(&QVLib::DownloadGroup::Status, Pending))));
+
+    support::WriteFile(Data("Contents/Bundles/s1.part"), "bundle");
+    downloader.ResumeDownloadGroup(finder);
+    const uint64_t looked = downloader.WaitingLooks();
+    downloader.OnUpdate();
+    EXPECT_EQ(finder->Status, Success);
+    return downloader.WaitingLooks() - looked;
+  };
+  const uint64_t few = looksOfAnArrival(100);
+  const uint64_t many = looksOfAnArrival(400);
+  EXPECT_LE(few, 100u * kShared);
+  EXPECT_LE(many, 400u * kShared);
+  EXPECT_EQ(many, few * 4) << few << " " << many;
+}
+
+TEST_F(DownloadScheduler, AGroupThatAResetDroppedInFlightIsNotKept) {
+  Start();
+  primary.Remove("Bundles/a");
+  auto kept = std::make_shared<int>();
+  const std::weak_ptr<int> watch = kept;
+  downloader.DownloadMutiAsync(
+      "ab", {"a.txt", "b.txt"},
+      [kept = std::move(kept)](const std::string&, bool, const std::any&) {}, {}, Prority::High,
+      nullptr);
+  RunIntoFile("a");
+  downloader.LogicResetGame();
+  primary.Release();
+  ASSERT_TRUE(StepUntil([&] { return downloader.CurrentGroup()->Status == Failure; }));
+  Request("c");
+  AwaitEnds(1);
+  EXPECT_TRUE(watch.expired());
+}
 
 TEST_F(DownloadScheduler, AWrongBodyIsNeverStoredAndTheNextMirrorGetsItsTurn) {
   Start();
@@ -84,12 +304,21 @@ TEST_F(DownloadScheduler, AGroupThatKeepsFailingWaitsLongerEachPassOnTheUnscaled
     EXPECT_TRUE(StartsAgainAfter(group, pause)) << pause;
   }
   AwaitStatus(group, Failure);
-  // A pass after the first goes back to the first file that failed, and on from there.
+  // A pass after the first retries one file that failed, each in turn.
   EXPECT_THAT(primary.Paths(), SizeIs(24 + 8 * 12));
+  EXPECT_EQ(Asked(primary).substr(24), std::string(12, 'b') + std::string(12, 'c') +
+                                           "bbbbbbbbbbbbcccccccccccc" + "bbbbbbbbbbbbcccccccccccc" +
+                                           "bbbbbbbbbbbbcccccccccccc");
 
-  // A stored file is a fresh start; another request for the group is not.
+  // A stored file that had failed is a fresh start: its pass retries "c" too, and the next pass
+  // comes at the next step, then the pause is 1 s again. Another request for the group is not.
   primary.Serve("Bundles/b", remote["b"].File());
+  const size_t asked = Asked(primary).size();
   EXPECT_TRUE(StartsAgainAfter(group, 60));
+  AwaitStatus(group, Failure);
+  EXPECT_EQ(Asked(primary).substr(asked), "b" + std::string(12, 'c'));
+  downloader.OnUpdate();
+  EXPECT_EQ(group->Status, Downloading);
   AwaitStatus(group, Failure);
   EXPECT_TRUE(StartsAgainAfter(group, 1));
   AwaitStatus(group, Failure);
@@ -345,12 +574,14 @@ TEST_F(DownloadScheduler, AFileThatCannotBeStoredFailsAndThePassGoesOn) {
   EXPECT_EQ(Asked(primary), "emptyab");
   EXPECT_THAT(LinesWith("[ERROR]"), SizeIs(4));
 
-  // It can never succeed, yet it neither floods the log nor keeps others waiting.
+  // It can never succeed, yet it neither floods the log nor keeps others waiting. Each pass retries
+  // one of its five failed files in turn, and a file that storage refuses is a line each time.
   while (group->FailureCounter <= 10) FailAgain(group);
   Request("c", Prority::Low);
   primary.Behave();
   AwaitEnds(1);
-  EXPECT_THAT(LinesWith("[ERROR]"), SizeIs(4));
+  EXPECT_THAT(LinesWith("no name that the bundle folder can keep"), SizeIs(3));
+  EXPECT_THAT(LinesWith("a cannot be stored"), SizeIs(3));
 }
 
 TEST_F(DownloadScheduler, AFileThatStorageRefusesIsNotFetchedAgainBeforeThePause) {
