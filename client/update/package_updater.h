@@ -100,7 +100,7 @@ class PackageUpdater final : public IUnzipCallback,
                                            platform::ByteView bytes);
   void OnDownloadPackageResProgress(uint64_t downloaded, uint64_t downloadLength);
   void OnDownloadPackageResFinish(const platform::HttpResponse* response);
-  void OnDownloadPackageResFailure(const std::string& reason);
+  void OnDownloadPackageResFailure(const std::string& reason, QVLib::RetryRule::Blame blame);
   bool ValidateDownloadExpensionResSize() const;
   void CloseExpensionResStream();
   static void OnHeadRequestFinish(const platform::HttpResponse* response);

@@ -75,7 +75,9 @@ bool PackageUpdater::OpenExpensionResStream(const HttpResponse& response) {
 
 void PackageUpdater::OnDownloadPackageResFragmentsFinish(const HttpResponse& response,
                                                          platform::ByteView bytes) {
-  if (!OpenExpensionResStream(response)) return OnDownloadPackageResFailure(response.reason);
+  if (!OpenExpensionResStream(response)) {
+    return OnDownloadPackageResFailure(response.reason, RetryRule::BlameOf(&response));
+  }
   if (m_PackageResTempStream->Size() + bytes.size() > PackageSize()) {
     LogUnusableFile(m_CurPackageFileEntity.FileName, "it is longer than its manifest says");
     RemoveTempPackageRes();
@@ -95,7 +97,7 @@ void PackageUpdater::OnDownloadPackageResFinish(const HttpResponse* response) {
   // A link that broke after the last byte leaves nothing to ask for; the MD5 will tell the rest.
   const bool whole = m_PackageResTempStream && m_PackageResTempStream->Size() == PackageSize();
   if (!whole && !(response && OpenExpensionResStream(*response))) {
-    return OnDownloadPackageResFailure(RetryRule::Reason(response));
+    return OnDownloadPackageResFailure(RetryRule::Reason(response), RetryRule::BlameOf(response));
   }
   QVLogger::Log("download success");
   m_Retry.OnSuccess(m_ServerAddresses);
@@ -108,13 +110,14 @@ void PackageUpdater::OnDownloadPackageResFinish(const HttpResponse* response) {
   PrepareProcessUnzip();
 }
 
-void PackageUpdater::OnDownloadPackageResFailure(const std::string& reason) {
+void PackageUpdater::OnDownloadPackageResFailure(const std::string& reason,
+                                                 RetryRule::Blame blame) {
   const std::string& name = m_CurPackageFileEntity.FileName;
   QVLogger::LogError("download failure,abort request: " + reason);
   QVLogger::LogError(fmt::format("download newest res data fail: {0}. file:{1}/{2}", reason,
                                  CurrentPackageUrl(), name));
 
-  const auto [next, failCount] = m_Retry.OnFailure(m_ServerAddresses);
+  const auto [next, failCount] = m_Retry.OnFailure(m_ServerAddresses, blame);
   if (next == RetryRule::Next::SameMirror) {
     QVLogger::LogError(fmt::format("tring again {0}: {1}. file:{2}/{3}", failCount, reason,
                                    CurrentPackageUrl(), name));
