@@ -141,8 +141,10 @@ class PackageUpdater final : public IUnzipCallback,
   // Where in the package the current request starts.
   uint64_t m_nAlreadyDownloadSize = 0;
   std::optional<platform::FileAppender> m_PackageResTempStream;
-  // Kept up while the file is written from its first byte, which spares one long frame at the end.
+  // Kept up while this start writes the file from its first byte, across cuts, which spares one
+  // long frame at the end: of `m_nDigestedSize` bytes.
   std::optional<platform::Md5> m_TempFileDigest;
+  uint64_t m_nDigestedSize = 0;
 };
 
 }  // namespace ZR

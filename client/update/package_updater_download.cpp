@@ -68,8 +68,13 @@ bool PackageUpdater::OpenExpensionResStream(const HttpResponse& response) {
   platform::CreateFolders(std::string(platform::ParentFolder(m_PackagePath)));
   RecordPackage();
   m_PackageResTempStream.emplace(TempPath(), fromStart ? Mode::Truncate : Mode::Keep);
-  m_TempFileDigest.reset();
-  if (fromStart) m_TempFileDigest.emplace();
+  // The digest of what this start wrote goes on where the answer does, also after a cut.
+  if (fromStart) {
+    m_TempFileDigest.emplace();
+    m_nDigestedSize = 0;
+  } else if (m_nDigestedSize != m_nAlreadyDownloadSize) {
+    m_TempFileDigest.reset();
+  }
   return true;
 }
 
@@ -84,7 +89,10 @@ void PackageUpdater::OnDownloadPackageResFragmentsFinish(const HttpResponse& res
     return Fail(EventId::GAME_CLIENT_UPDATE_ERR_DOWN);
   }
   m_PackageResTempStream->Write(bytes);
-  if (m_TempFileDigest) m_TempFileDigest->Add(bytes);
+  if (m_TempFileDigest) {
+    m_TempFileDigest->Add(bytes);
+    m_nDigestedSize += bytes.size();
+  }
 }
 
 void PackageUpdater::OnDownloadPackageResProgress(uint64_t downloaded, uint64_t downloadLength) {
