@@ -101,11 +101,17 @@ class PackageUpdater final : public IUnzipCallback,
   void OnDownloadPackageResProgress(uint64_t downloaded, uint64_t downloadLength);
   void OnDownloadPackageResFinish(const platform::HttpResponse* response);
   void OnDownloadPackageResFailure(const std::string& reason, QVLib::RetryRule::Blame blame);
+  void FetchWholeAgain(const std::string& reason);
+  /// Whether the current answer goes on from what earlier ones left.
+  bool IsJoined() const { return m_nAlreadyDownloadSize > 0; }
   bool ValidateDownloadExpensionResSize() const;
   void CloseExpensionResStream();
   static void OnHeadRequestFinish(const platform::HttpResponse* response);
 
-  void PrepareProcessUnzip();
+  /// What the ".tmp" that is checked holds: what an earlier start left whole, one answer, or an
+  /// answer that went on from what earlier ones left.
+  enum class ETempOrigin { EarlierStart, OneAnswer, JoinedAnswers };
+  void PrepareProcessUnzip(ETempOrigin origin);
   bool ValidateDownloadExpensionRes() const;
   void RenameTempPackageRes() const { platform::PublishFile(TempPath(), m_PackagePath); }
   void RemoveTempPackageRes();

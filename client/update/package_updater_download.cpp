@@ -85,6 +85,7 @@ void PackageUpdater::OnDownloadPackageResFragmentsFinish(const HttpResponse& res
   }
   if (m_PackageResTempStream->Size() + bytes.size() > PackageSize()) {
     LogUnusableFile(m_CurPackageFileEntity.FileName, "it is longer than its manifest says");
+    if (IsJoined()) return FetchWholeAgain("longer than its manifest says");
     RemoveTempPackageRes();
     return Fail(EventId::GAME_CLIENT_UPDATE_ERR_DOWN);
   }
@@ -108,14 +109,26 @@ void PackageUpdater::OnDownloadPackageResFinish(const HttpResponse* response) {
     return OnDownloadPackageResFailure(RetryRule::Reason(response), RetryRule::BlameOf(response));
   }
   QVLogger::Log("download success");
-  m_Retry.OnSuccess(m_ServerAddresses);
+  const ETempOrigin origin = IsJoined() ? ETempOrigin::JoinedAnswers : ETempOrigin::OneAnswer;
   CloseExpensionResStream();
-  if (!ValidateDownloadExpensionResSize()) return Fail(EventId::GAME_CLIENT_UPDATE_ERR_DOWN);
+  if (!ValidateDownloadExpensionResSize()) {
+    if (origin == ETempOrigin::JoinedAnswers) return FetchWholeAgain("not of its size");
+    return Fail(EventId::GAME_CLIENT_UPDATE_ERR_DOWN);
+  }
 
   if (IsMiniPackage()) DataLogMain::OnDownloadFirstPackFinish();
   QVLogger::Log("download res " + m_CurPackageFileEntity.FileName + " finished");
   ReportUpdateStep(EventId::GAME_CLIENT_UPDATE_END_DOWN);
-  PrepareProcessUnzip();
+  PrepareProcessUnzip(origin);
+}
+
+// The start may be a stale copy (a proxy's, a mirror's in mid-sync) beneath the right rest; the
+// whole then fails its check, and is fetched once more from its first byte. It is a failed try of
+// the file, so the rule bounds how often.
+void PackageUpdater::FetchWholeAgain(const std::string& reason) {
+  CloseExpensionResStream();
+  RemoveTempPackageRes();
+  OnDownloadPackageResFailure("the joined package is " + reason, RetryRule::Blame::File);
 }
 
 void PackageUpdater::OnDownloadPackageResFailure(const std::string& reason,

@@ -242,6 +242,32 @@ TEST_F(Package, EachMirrorGetsFiveTriesAndEachGoesOnFromTheLast) {
   EXPECT_EQ(Asked(backup, kPackage).back(), "PackageFiles/p.zip bytes=10000-");
 }
 
+// An answer that goes on from the earlier ones may join the right rest to a start that is not the
+// package's (a proxy, a mirror in mid-sync). Where the whole then fails its check, the start
+// fetches the package once more from its first byte, as a failed try.
+TEST_F(Package, AJoinedPackageThatFailsItsCheckIsFetchedWholeOnceMore) {
+  platform::Bytes stale = archive;
+  for (size_t i = 0; i < 100; ++i) stale[20 * i] ^= 0x20;
+  const std::pair<const char*, support::Fault> rests[] = {
+      {"a stale start", {}},
+      {"a rest that ends early", {.body = archive.substr(0, archive.size() - 10)}},
+      {"a rest that runs on", {.body = archive + "more"}},
+  };
+  for (const auto& [what, rest] : rests) {
+    SCOPED_TRACE(what);
+    ForgetStoredFiles();
+    const size_t before = Asked(primary, kPackage).size();
+    const bool staleStart = rest.body == std::nullopt;
+    primary.Misbehave(kPackage, {.body = staleStart ? stale : archive, .cut_after = 4000}, 1);
+    primary.Misbehave(kPackage, rest, 1);
+    Run();
+    ExpectInstalled();
+    const Lines asked = Asked(primary, kPackage);
+    EXPECT_THAT(std::vector(asked.begin() + before, asked.end()),
+                ElementsAre(kPackage, "PackageFiles/p.zip bytes=4000-", kPackage));
+  }
+}
+
 TEST_F(Package, AMirrorThatFailedASettingsFileIsTriedLastForThePackage) {
   primary.Misbehave({.status = 503});
   Run();
