@@ -248,6 +248,13 @@ TEST_F(Package, EachMirrorGetsFiveTriesAndEachGoesOnFromTheLast) {
 TEST_F(Package, AJoinedPackageThatFailsItsCheckIsFetchedWholeOnceMore) {
   platform::Bytes stale = archive;
   for (size_t i = 0; i < 100; ++i) stale[20 * i] ^= 0x20;
+  const auto installedAfter = [&] {
+    const size_t before = Asked(primary, kPackage).size();
+    Run();
+    ExpectInstalled();
+    const Lines asked = Asked(primary, kPackage);
+    return Lines(asked.begin() + before, asked.end());
+  };
   const std::pair<const char*, support::Fault> rests[] = {
       {"a stale start", {}},
       {"a rest that ends early", {.body = archive.substr(0, archive.size() - 10)}},
@@ -256,16 +263,17 @@ TEST_F(Package, AJoinedPackageThatFailsItsCheckIsFetchedWholeOnceMore) {
   for (const auto& [what, rest] : rests) {
     SCOPED_TRACE(what);
     ForgetStoredFiles();
-    const size_t before = Asked(primary, kPackage).size();
     const bool staleStart = rest.body == std::nullopt;
     primary.Misbehave(kPackage, {.body = staleStart ? stale : archive, .cut_after = 4000}, 1);
     primary.Misbehave(kPackage, rest, 1);
-    Run();
-    ExpectInstalled();
-    const Lines asked = Asked(primary, kPackage);
-    EXPECT_THAT(std::vector(asked.begin() + before, asked.end()),
+    EXPECT_THAT(installedAfter(),
                 ElementsAre(kPackage, "PackageFiles/p.zip bytes=4000-", kPackage));
   }
+
+  // A stale start that an earlier start left is fetched again too.
+  ForgetStoredFiles();
+  WriteFile(Stored("p.zip.tmp"), stale.substr(0, 4000));
+  EXPECT_THAT(installedAfter(), ElementsAre("PackageFiles/p.zip bytes=4000-", kPackage));
 }
 
 TEST_F(Package, AMirrorThatFailedASettingsFileIsTriedLastForThePackage) {
