@@ -5,10 +5,14 @@
 #include <fmt/core.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <thread>
+#include <type_traits>
+#include <utility>
 
 #include "client/core/json_helper.h"
 #include "client/update/update_files.h"
@@ -16,6 +20,7 @@
 #include "platform/base/files.h"
 #include "platform/base/zip.h"
 #include "tests/support/login_server.h"
+#include "tests/support/mirror.h"
 #include "tests/support/sample_run.h"
 
 namespace {
@@ -94,13 +99,17 @@ struct Start {
   double update_seconds = 0;
 };
 
-Start PlayToTheGame(const Nginx& mirror, bool up_to_date) {
+/// `mirror` is an `Nginx`, or the tests' mirror, which knows no times of its own: for it the update
+/// is timed from the player's launch.
+template <class Mirror>
+Start PlayToTheGame(const Mirror& mirror, bool up_to_date) {
   const support::LoginServer login;
   const support::SampleRun run;
   const std::string version_file = run.DownloadFolder() + "/ResSetting.json";
   run.PointAt(mirror.Url(), login.Port());
   if (up_to_date) WriteFile(version_file, JsonHelper::Serialize(ZR::ResSetting{"1.1.0"}));
-  mirror.ClearLog();
+  double began = Seconds(std::chrono::system_clock::now().time_since_epoch()).count();
+  if constexpr (std::is_same_v<Mirror, Nginx>) mirror.ClearLog();
 
   Start start;
   const auto player = run.Play({"--fps", "0", "--scene", "launcher", "--until", "Entry"});
@@ -111,8 +120,8 @@ Start PlayToTheGame(const Nginx& mirror, bool up_to_date) {
   Require(run.End() == "Entry", player->Output());
   start.longest_frame_ms = run.Report().At("longest_frame_ms").AsNumber();
   if (struct stat saved; !up_to_date && stat(version_file.c_str(), &saved) == 0) {
-    start.update_seconds =
-        saved.st_mtim.tv_sec + saved.st_mtim.tv_nsec / 1e9 - mirror.FirstContentRequest();
+    if constexpr (std::is_same_v<Mirror, Nginx>) began = mirror.FirstContentRequest();
+    start.update_seconds = saved.st_mtim.tv_sec + saved.st_mtim.tv_nsec / 1e9 - began;
   }
   return start;
 }
@@ -139,8 +148,8 @@ void Compare(benchmark::State& state, const Nginx& mirror, const std::string& to
   }
 }
 
-/// A package of 1,000 files, each half noise and half zeros.
-std::unique_ptr<Nginx> ServePackage(size_t unpacked_mebibytes) {
+/// A package of 1,000 files, each half noise and half zeros, and the manifest that offers it.
+std::pair<platform::Bytes, platform::Bytes> MakePackage(size_t unpacked_mebibytes) {
   constexpr int kFiles = 1000;
   const size_t file_size = (unpacked_mebibytes << 20) / kFiles;
   platform::ZipWriter writer;
@@ -156,11 +165,14 @@ std::unique_ptr<Nginx> ServePackage(size_t unpacked_mebibytes) {
                                      std::ssize(package),
                                      platform::ToUpper(platform::Md5::Of(package)),
                                      kFiles + 1};
+  return {package, JsonHelper::Serialize(ZR::PackageUpdaterManifest{.Files = {{entity}}})};
+}
 
+std::unique_ptr<Nginx> ServePackage(size_t unpacked_mebibytes) {
+  const auto [package, manifest] = MakePackage(unpacked_mebibytes);
   auto mirror = std::make_unique<Nginx>();
   mirror->Put("PackageFiles/p.zip", package);
-  mirror->Put("PackageUpdaterManifest.json",
-              JsonHelper::Serialize(ZR::PackageUpdaterManifest{.Files = {{entity}}}));
+  mirror->Put("PackageUpdaterManifest.json", manifest);
   return mirror;
 }
 
@@ -171,6 +183,31 @@ void Package(benchmark::State& state) {
   Compare(
       state, *mirror,
       fmt::format("curl -sfO {}/PackageFiles/p.zip; md5sum p.zip; unzip -q p.zip", mirror->Url()));
+}
+
+/// The first package from the tests' mirror, which can cut an answer: the first once at 1 MiB, or
+/// none. The rest comes by a retry within the start, whose digest goes on from the cut.
+void PackageCutOnce(benchmark::State& state) {
+  static const std::unique_ptr<support::Mirror> mirror = [] {
+    auto served = std::make_unique<support::Mirror>();
+    const auto [package, manifest] = MakePackage(500);
+    served->Serve("AppSetting.json", "{}");
+    served->Serve("ResSetting.json", JsonHelper::Serialize(ZR::ResSetting{"1.1.0"}));
+    served->Serve("Redirect_ResSetting.json", "");
+    served->Serve("PackageUpdaterManifest.json", manifest);
+    served->Serve("PackageFiles/p.zip", package);
+    return served;
+  }();
+  for (auto _ : state) {
+    if (state.range() > 0) mirror->Misbehave("PackageFiles/p.zip", {.cut_after = 1 << 20}, 1);
+    const size_t before = mirror->Paths().size();
+    const Start update = PlayToTheGame(*mirror, false);
+    const std::vector<std::string> asked = mirror->Paths();
+    state.SetIterationTime(update.update_seconds);
+    state.counters = {
+        {"package_requests", std::count(asked.begin() + before, asked.end(), "PackageFiles/p.zip")},
+        {"longest_frame_ms", update.longest_frame_ms}};
+  }
 }
 
 void SingleFiles(benchmark::State& state) {
@@ -193,6 +230,7 @@ void OnceEach(benchmark::internal::Benchmark* benchmark) {
 }
 
 BENCHMARK(Package)->ArgName("MiB")->Arg(500)->Arg(2000)->Apply(OnceEach);
+BENCHMARK(PackageCutOnce)->ArgName("cut")->Arg(0)->Arg(1)->Apply(OnceEach);
 BENCHMARK(SingleFiles)->Arg(2000)->Apply(OnceEach);
 
 }  // namespace

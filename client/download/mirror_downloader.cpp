@@ -35,21 +35,21 @@ void MirrorDownloader::Send(ProgressCallback onProgress) {
 
 void MirrorDownloader::FinishDownload(const platform::HttpResponse* response) {
   if (!response || !response->IsSuccess()) {
-    FailTry(RetryRule::Reason(response));
+    FailTry(RetryRule::Reason(response), RetryRule::BlameOf(response));
   } else if (platform::Md5::Contradicts(m_Expected.MD5, response->body)) {
-    FailTry(RetryRule::WRONG_MD5_REASON);
+    FailTry(RetryRule::WRONG_MD5_REASON, RetryRule::Blame::File);
   } else if (m_Expected.NonEmpty && response->body.empty()) {
-    FailTry(RetryRule::EMPTY_BODY_REASON);
+    FailTry(RetryRule::EMPTY_BODY_REASON, RetryRule::Blame::File);
   } else {
     m_Retry.OnSuccess(m_ServerAddresses);
     Report(true, response->body);
   }
 }
 
-void MirrorDownloader::FailTry(const std::string& reason) {
+void MirrorDownloader::FailTry(const std::string& reason, RetryRule::Blame blame) {
   QVLogger::LogError(
       fmt::format("<color=red>Download file fail: {0}, url={1}</color>", reason, CurrentUrl()));
-  const RetryRule::Verdict verdict = m_Retry.OnFailure(m_ServerAddresses);
+  const RetryRule::Verdict verdict = m_Retry.OnFailure(m_ServerAddresses, blame);
   switch (verdict.next) {
     case RetryRule::Next::SameMirror:
       QVLogger::LogError(fmt::format("<color=white>tring again {0}: {1}, url={2}</color>",

@@ -57,7 +57,7 @@ class MirrorDownloader {
  private:
   void Send(ProgressCallback onProgress);
   void FinishDownload(const platform::HttpResponse* response);
-  void FailTry(const std::string& reason);
+  void FailTry(const std::string& reason, RetryRule::Blame blame);
   void Report(bool success, const platform::Bytes& data);
 
   platform::HttpRequest m_CurDownloadRequest;

@@ -4,15 +4,16 @@
 
 namespace QVLib {
 
-RetryRule::Verdict RetryRule::OnFailure(ServerAddressGroup& mirrors) {
+RetryRule::Verdict RetryRule::OnFailure(ServerAddressGroup& mirrors, Blame blame) {
+  _fileBlamed = _fileBlamed || blame == Blame::File;
   if (_failCount <= _maxRetryNum) return {Next::SameMirror, _failCount++};
-  mirrors.OnCurrentAddressFailed();
+  if (!std::exchange(_fileBlamed, false)) mirrors.OnCurrentAddressFailed();
   if (mirrors.ChangeToNextAddress()) return {Next::BackupMirror, std::exchange(_failCount, 0)};
   return {Next::GiveUp, _failCount};
 }
 
 void RetryRule::OnSuccess(const ServerAddressGroup& mirrors) {
-  _failCount = 0;
+  Reset();
   mirrors.OnCurrentAddressServed();
 }
 
@@ -23,6 +24,11 @@ platform::HttpOptions RetryRule::TryOptions(std::string url) {
 
 std::string RetryRule::Reason(const platform::HttpResponse* response) {
   return response ? response->reason : "unknown";
+}
+
+RetryRule::Blame RetryRule::BlameOf(const platform::HttpResponse* response) {
+  const bool clientError = response && response->status >= 400 && response->status <= 499;
+  return clientError ? Blame::File : Blame::Mirror;
 }
 
 }  // namespace QVLib

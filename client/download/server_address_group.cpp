@@ -10,10 +10,13 @@
 namespace QVLib {
 namespace {
 
-/// The roots that have failed every try of a fetch since they last served one.
-std::unordered_set<std::string>& FailedRoots() {
-  return platform::Immortal<std::unordered_set<std::string>>();
-}
+/// The roots whose tries of a fetch all failed by their own fault since they last served one. A
+/// type of its own, so that no other user of `Immortal` can reach it.
+struct FailedMirrors {
+  std::unordered_set<std::string> roots;
+};
+
+std::unordered_set<std::string>& FailedRoots() { return platform::Immortal<FailedMirrors>().roots; }
 
 }  // namespace
 

@@ -10,9 +10,9 @@
 namespace QVLib {
 
 /// A list of mirrors, highest priority first, and a fetch's way through it. A fetch takes first the
-/// mirrors that have not failed every try of a fetch in this run, then the others, each part by
-/// priority; where all have failed, the list's order again. So a mirror that is down costs its
-/// tries once a run, not once a file. Main thread only.
+/// mirrors that have not failed every try of a fetch by their own fault in this run, then the
+/// others, each part by priority; where all have failed, the list's order again. So a mirror that
+/// is down costs its tries once a run, not once a file. Main thread only.
 class ServerAddressGroup {
  public:
   ServerAddressGroup() = default;
@@ -41,8 +41,9 @@ class ServerAddressGroup {
   /// Empty when there is no current mirror.
   std::string GetServerUrl(EServerAddressUrlType urlType) const;
 
-  /// What every group of the process learns of the current mirror, known by its root: it has
-  /// failed every try of a fetch, or it has served one. Nothing without a current mirror.
+  /// What every group of the process learns of the current mirror, known by its root: every try
+  /// of a fetch there failed by its own fault, or it has served one. Nothing without a current
+  /// mirror.
   void OnCurrentAddressFailed() const;
   void OnCurrentAddressServed() const;
 

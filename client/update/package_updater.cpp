@@ -40,7 +40,7 @@ void PackageUpdater::OnPrepareFrame() {
   if (resume && IsResumePackageComplete()) {
     QVLogger::Log("存在完整的缓存压缩包,开始解压:" + name);
     RaiseUpdateEvent(UpdateStatus::CONTINUE_UNZIP);
-    if (m_bActivate) PrepareProcessUnzip();
+    if (m_bActivate) PrepareProcessUnzip(ETempOrigin::EarlierStart);
   } else if (resume) {
     QVLogger::Log("断点续传，请求下载资源包: " + name);
     Announce(PackageSize() - m_TempFilePosition);

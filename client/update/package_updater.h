@@ -100,12 +100,18 @@ class PackageUpdater final : public IUnzipCallback,
                                            platform::ByteView bytes);
   void OnDownloadPackageResProgress(uint64_t downloaded, uint64_t downloadLength);
   void OnDownloadPackageResFinish(const platform::HttpResponse* response);
-  void OnDownloadPackageResFailure(const std::string& reason);
+  void OnDownloadPackageResFailure(const std::string& reason, QVLib::RetryRule::Blame blame);
+  void FetchWholeAgain(const std::string& reason);
+  /// Whether the current answer goes on from what earlier ones left.
+  bool IsJoined() const { return m_nAlreadyDownloadSize > 0; }
   bool ValidateDownloadExpensionResSize() const;
   void CloseExpensionResStream();
   static void OnHeadRequestFinish(const platform::HttpResponse* response);
 
-  void PrepareProcessUnzip();
+  /// What the ".tmp" that is checked holds: what an earlier start left whole, one answer, or an
+  /// answer that went on from what earlier ones left.
+  enum class ETempOrigin { EarlierStart, OneAnswer, JoinedAnswers };
+  void PrepareProcessUnzip(ETempOrigin origin);
   bool ValidateDownloadExpensionRes() const;
   void RenameTempPackageRes() const { platform::PublishFile(TempPath(), m_PackagePath); }
   void RemoveTempPackageRes();
@@ -141,8 +147,10 @@ class PackageUpdater final : public IUnzipCallback,
   // Where in the package the current request starts.
   uint64_t m_nAlreadyDownloadSize = 0;
   std::optional<platform::FileAppender> m_PackageResTempStream;
-  // Kept up while the file is written from its first byte, which spares one long frame at the end.
+  // Kept up while this start writes the file from its first byte, across cuts, which spares one
+  // long frame at the end: of `m_nDigestedSize` bytes.
   std::optional<platform::Md5> m_TempFileDigest;
+  uint64_t m_nDigestedSize = 0;
 };
 
 }  // namespace ZR

@@ -68,21 +68,32 @@ bool PackageUpdater::OpenExpensionResStream(const HttpResponse& response) {
   platform::CreateFolders(std::string(platform::ParentFolder(m_PackagePath)));
   RecordPackage();
   m_PackageResTempStream.emplace(TempPath(), fromStart ? Mode::Truncate : Mode::Keep);
-  m_TempFileDigest.reset();
-  if (fromStart) m_TempFileDigest.emplace();
+  // The digest of what this start wrote goes on where the answer does, also after a cut.
+  if (fromStart) {
+    m_TempFileDigest.emplace();
+    m_nDigestedSize = 0;
+  } else if (m_nDigestedSize != m_nAlreadyDownloadSize) {
+    m_TempFileDigest.reset();
+  }
   return true;
 }
 
 void PackageUpdater::OnDownloadPackageResFragmentsFinish(const HttpResponse& response,
                                                          platform::ByteView bytes) {
-  if (!OpenExpensionResStream(response)) return OnDownloadPackageResFailure(response.reason);
+  if (!OpenExpensionResStream(response)) {
+    return OnDownloadPackageResFailure(response.reason, RetryRule::BlameOf(&response));
+  }
   if (m_PackageResTempStream->Size() + bytes.size() > PackageSize()) {
     LogUnusableFile(m_CurPackageFileEntity.FileName, "it is longer than its manifest says");
+    if (IsJoined()) return FetchWholeAgain("longer than its manifest says");
     RemoveTempPackageRes();
     return Fail(EventId::GAME_CLIENT_UPDATE_ERR_DOWN);
   }
   m_PackageResTempStream->Write(bytes);
-  if (m_TempFileDigest) m_TempFileDigest->Add(bytes);
+  if (m_TempFileDigest) {
+    m_TempFileDigest->Add(bytes);
+    m_nDigestedSize += bytes.size();
+  }
 }
 
 void PackageUpdater::OnDownloadPackageResProgress(uint64_t downloaded, uint64_t downloadLength) {
@@ -95,26 +106,39 @@ void PackageUpdater::OnDownloadPackageResFinish(const HttpResponse* response) {
   // A link that broke after the last byte leaves nothing to ask for; the MD5 will tell the rest.
   const bool whole = m_PackageResTempStream && m_PackageResTempStream->Size() == PackageSize();
   if (!whole && !(response && OpenExpensionResStream(*response))) {
-    return OnDownloadPackageResFailure(RetryRule::Reason(response));
+    return OnDownloadPackageResFailure(RetryRule::Reason(response), RetryRule::BlameOf(response));
   }
   QVLogger::Log("download success");
-  m_Retry.OnSuccess(m_ServerAddresses);
+  const ETempOrigin origin = IsJoined() ? ETempOrigin::JoinedAnswers : ETempOrigin::OneAnswer;
   CloseExpensionResStream();
-  if (!ValidateDownloadExpensionResSize()) return Fail(EventId::GAME_CLIENT_UPDATE_ERR_DOWN);
+  if (!ValidateDownloadExpensionResSize()) {
+    if (origin == ETempOrigin::JoinedAnswers) return FetchWholeAgain("not of its size");
+    return Fail(EventId::GAME_CLIENT_UPDATE_ERR_DOWN);
+  }
 
   if (IsMiniPackage()) DataLogMain::OnDownloadFirstPackFinish();
   QVLogger::Log("download res " + m_CurPackageFileEntity.FileName + " finished");
   ReportUpdateStep(EventId::GAME_CLIENT_UPDATE_END_DOWN);
-  PrepareProcessUnzip();
+  PrepareProcessUnzip(origin);
 }
 
-void PackageUpdater::OnDownloadPackageResFailure(const std::string& reason) {
+// The start may be a stale copy (a proxy's, a mirror's in mid-sync) beneath the right rest; the
+// whole then fails its check, and is fetched once more from its first byte. It is a failed try of
+// the file, so the rule bounds how often.
+void PackageUpdater::FetchWholeAgain(const std::string& reason) {
+  CloseExpensionResStream();
+  RemoveTempPackageRes();
+  OnDownloadPackageResFailure("the joined package is " + reason, RetryRule::Blame::File);
+}
+
+void PackageUpdater::OnDownloadPackageResFailure(const std::string& reason,
+                                                 RetryRule::Blame blame) {
   const std::string& name = m_CurPackageFileEntity.FileName;
   QVLogger::LogError("download failure,abort request: " + reason);
   QVLogger::LogError(fmt::format("download newest res data fail: {0}. file:{1}/{2}", reason,
                                  CurrentPackageUrl(), name));
 
-  const auto [next, failCount] = m_Retry.OnFailure(m_ServerAddresses);
+  const auto [next, failCount] = m_Retry.OnFailure(m_ServerAddresses, blame);
   if (next == RetryRule::Next::SameMirror) {
     QVLogger::LogError(fmt::format("tring again {0}: {1}. file:{2}/{3}", failCount, reason,
                                    CurrentPackageUrl(), name));

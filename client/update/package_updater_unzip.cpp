@@ -74,13 +74,16 @@ std::string PackageUpdater::GenerateMD5(const std::string& strFilePath) {
   return platform::ToUpper(platform::Md5::OfFile(strFilePath));
 }
 
-void PackageUpdater::PrepareProcessUnzip() {
+void PackageUpdater::PrepareProcessUnzip(ETempOrigin origin) {
   ReportUpdateStep(EventId::GAME_CLIENT_UPDATE_CHECK_RESOURCE_MD5);
   if (!ValidateDownloadExpensionRes()) {
+    if (origin == ETempOrigin::JoinedAnswers) return FetchWholeAgain("not the package");
     RemoveTempPackageRes();
     QVLogger::Log("压缩包不匹配,弹出提示框 并结束.");
     return Fail(EventId::GAME_CLIENT_UPDATE_CHECK_RESOURCE_MD5_FAILED);
   }
+  // Only a package that is whole and right is served: until then its tries count on.
+  if (origin != ETempOrigin::EarlierStart) m_Retry.OnSuccess(m_ServerAddresses);
   ReportUpdateStep(EventId::GAME_CLIENT_UPDATE_CHECK_RESOURCE_MD5_END);
   RunStep(EventId::GAME_CLIENT_UPDATE_ERR_UNZIP, [this] {
     RenameTempPackageRes();

@@ -128,7 +128,7 @@ void SingleResUpdater::OnDownloadFragment(const platform::HttpResponse&,
   m_nCurFileSize += fragment.size();
   if (m_nCurFileSize >
       std::max<uint64_t>(platform::HttpOptions::kDefaultBodyLimit, _curLoading.FileSize)) {
-    return RetryDownload("the body is longer than its manifest allows");
+    return RetryDownload("the body is longer than its manifest allows", RetryRule::Blame::File);
   }
   try {
     if (!m_CurFile) OpenCurFile();
@@ -146,9 +146,11 @@ void SingleResUpdater::OnDownloadProgress(uint64_t downloaded, uint64_t) {
 }
 
 void SingleResUpdater::OnDownloadFinish(platform::HttpResponse* response) {
-  if (!BringsFile(response, m_nCurFileSize)) return RetryDownload(RetryRule::Reason(response));
+  if (!BringsFile(response, m_nCurFileSize)) {
+    return RetryDownload(RetryRule::Reason(response), RetryRule::BlameOf(response));
+  }
   if (m_CurFileDigest.Contradicts(_curLoading.MD5)) {
-    return RetryDownload(RetryRule::WRONG_MD5_REASON);
+    return RetryDownload(RetryRule::WRONG_MD5_REASON, RetryRule::Blame::File);
   }
   OnFetchSuccess();
   m_nAlreadyDownloadSize += _curLoading.FileSize;
@@ -167,11 +169,11 @@ void SingleResUpdater::OnDownloadFinish(platform::HttpResponse* response) {
   LoadNextRes();
 }
 
-void SingleResUpdater::RetryDownload(const std::string& reason) {
+void SingleResUpdater::RetryDownload(const std::string& reason, RetryRule::Blame blame) {
   const std::string& name = _curLoading.FileName;
   QVLogger::LogError(
       fmt::format("download newest res data fail : tring again: {0}. file:{1}", reason, name));
-  switch (m_Retry.OnFailure(*m_ServerAddresses).next) {
+  switch (m_Retry.OnFailure(*m_ServerAddresses, blame).next) {
     case RetryRule::Next::SameMirror:
       QVLogger::LogError(fmt::format("tring again:file:{0}/{1}", CurrentBaseUrl(), name));
       return DownloadUpdateRes();

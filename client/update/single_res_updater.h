@@ -76,7 +76,7 @@ class SingleResUpdater final : public std::enable_shared_from_this<SingleResUpda
 
   void LoadServerManifest();
   void FinishLoadServerManifest(platform::HttpResponse* response);
-  void RetryServerManifest(const std::string& reason);
+  void RetryServerManifest(const std::string& reason, QVLib::RetryRule::Blame blame);
   void LoadLocalManifest();
   void OnFinishLoadLocalManifest(const platform::FileFetch& fetch);
   void HandleLocalManifestAfterLoad(std::string_view text);
@@ -91,7 +91,7 @@ class SingleResUpdater final : public std::enable_shared_from_this<SingleResUpda
   void OnDownloadFragment(const platform::HttpResponse& response, platform::ByteView fragment);
   void OnDownloadProgress(uint64_t downloaded, uint64_t downloadLength);
   void OnDownloadFinish(platform::HttpResponse* response);
-  void RetryDownload(const std::string& reason);
+  void RetryDownload(const std::string& reason, QVLib::RetryRule::Blame blame);
   void FinishDownloads(bool success);
 
   void StrikeOutChangedFiles() const;

@@ -43,7 +43,7 @@ void SingleResUpdater::LoadServerManifest() {
 
 void SingleResUpdater::FinishLoadServerManifest(platform::HttpResponse* response) {
   if (!BringsFile(response, response ? response->body.size() : 0)) {
-    return RetryServerManifest(RetryRule::Reason(response));
+    return RetryServerManifest(RetryRule::Reason(response), RetryRule::BlameOf(response));
   }
   OnFetchSuccess();
   QVLogger::Log("finish downloading server manifest");
@@ -59,10 +59,10 @@ void SingleResUpdater::FinishLoadServerManifest(platform::HttpResponse* response
   LoadLocalManifest();
 }
 
-void SingleResUpdater::RetryServerManifest(const std::string& reason) {
+void SingleResUpdater::RetryServerManifest(const std::string& reason, RetryRule::Blame blame) {
   QVLogger::LogError(
       fmt::format("download server manifest fail : {0}, file:{1} ", reason, CurrentConfigUrl()));
-  const auto [next, failCount] = m_Retry.OnFailure(*m_ServerAddresses);
+  const auto [next, failCount] = m_Retry.OnFailure(*m_ServerAddresses, blame);
   if (next == RetryRule::Next::GiveUp) return FailBeforeDownload();
   QVLogger::LogError(
       next == RetryRule::Next::SameMirror

@@ -2,6 +2,7 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "client/update/simple_downloader.h"
@@ -116,6 +117,60 @@ TEST_F(DownloadRequest, AMirrorThatFailedAFetchIsTriedLastByTheLaterOnes) {
   EXPECT_THAT(primary.Paths(), SizeIs(12));
 }
 
+// Only a failure of the mirror itself sets it aside for the run. A file that it lacks, or whose
+// body is not the one expected, is the file's failure: the 21 bundles after it, and the settings of
+// a later start, come from it as before.
+TEST_F(DownloadRequest, OnlyAFailureOfTheMirrorItselfSetsItAside) {
+  const std::tuple<const char*, support::Fault, bool> cases[] = {
+      {"it lacks the file", {.status = 404}, false},
+      {"it forbids the file", {.status = 403}, false},
+      {"the body is not the expected one", {.body = "stale"}, false},
+      {"an error of the server", {.status = 503}, true},
+      {"a cut connection", {.cut_after = 0}, true},
+  };
+  for (const auto& [what, fault, setAside] : cases) {
+    SCOPED_TRACE(what);
+    // Mirrors of this case's own, since the run knows mirrors by their roots.
+    support::Mirror first, second;
+    QVLib::ServerAddressGroup group;
+    group.Add({first.Url(), "v", 100});
+    group.Add({second.Url(), "v", 0});
+    support::Lines files = {"a"};
+    for (int i = 1; i <= 21; ++i) files.push_back(fmt::format("f{}", i));
+    for (support::Mirror* mirror : {&first, &second}) {
+      for (const std::string& file : files) mirror->Serve("Bundles/" + file, file);
+      mirror->Serve("v/s.json", "S");
+    }
+    first.Misbehave("Bundles/a", fault);
+
+    ends.clear();
+    for (size_t i = 0; i < files.size(); ++i) {
+      request->StartDownload(
+          group, QVLib::EServerAddressUrlType::Bundles, files[i], 7,
+          [&](const std::string& name, bool success, const platform::Bytes& data, const std::any&) {
+            ends.push_back(fmt::format("{} {} {}", name, success, data));
+          },
+          {.MD5 = platform::Md5::Of(files[i])});
+      AwaitEnds(i + 1);
+    }
+    EXPECT_EQ(ends.front(), "a true a");
+    EXPECT_EQ(ends.back(), "f21 true f21");
+    const auto later = [](const support::Mirror& mirror) {
+      return std::ranges::count_if(mirror.Paths(),
+                                   [](const auto& path) { return path.starts_with("Bundles/f"); });
+    };
+    EXPECT_EQ(later(first), setAside ? 0 : 21);
+    EXPECT_EQ(later(second), setAside ? 21 : 0);
+
+    bool done = false;
+    ZR::SimpleDownloader settings;
+    settings.StartDownload(group, QVLib::EServerAddressUrlType::Configs, "s.json",
+                           [&](bool success, const platform::Bytes&) { done = success; });
+    ASSERT_TRUE(StepUntil([&] { return done; }));
+    EXPECT_EQ(first.Paths().back() == "v/s.json", !setAside);
+  }
+}
+
 TEST_F(DownloadRequest, TheNextFileStartsAfreshAlsoFromInsideTheCallback) {
   backup.Serve("Bundles/a", "A");
   primary.Serve("Bundles/b", "B");
@@ -136,11 +191,10 @@ TEST_F(DownloadRequest, ABodyThatIsNotTheExpectedOneIsAFailedTry) {
   AwaitEnds(1);
   EXPECT_THAT(LinesWith("Download file fail: MD5 mismatch"), SizeIs(11));
 
-  // Now from the backup, since the primary has failed a fetch.
-  backup.Serve("Bundles/a", "unchecked");
+  // From the primary again: a body that is not the one expected is the file's failure.
   Start("a", {.MD5 = "not a digest"});
   AwaitEnds(2);
-  EXPECT_THAT(ends, ElementsAre("a true right 7", "a true unchecked 7"));
+  EXPECT_THAT(ends, ElementsAre("a true right 7", "a true wrong 7"));
 }
 
 TEST_F(DownloadRequest, AClosedOrReplacedRequestReportsNothing) {

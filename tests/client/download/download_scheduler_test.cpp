@@ -268,12 +268,11 @@ TEST_F(DownloadScheduler, AWrongBodyIsNeverStoredAndTheNextMirrorGetsItsTurn) {
   Start();
   primary.Serve("Bundles/a", "the page of a captive portal");
   backup.Serve("Bundles/a", remote["a"].File());
-  backup.Serve("Bundles/b", remote["b"].File());
   Request("ab");
   AwaitEnds(1);
-  // The primary failed a file, so the next starts at the backup.
-  EXPECT_EQ(Asked(primary), std::string(12, 'a'));
-  EXPECT_EQ(Asked(backup), "ab");
+  // A wrong body is the file's failure: the next file starts at the primary again.
+  EXPECT_EQ(Asked(primary), std::string(12, 'a') + "b");
+  EXPECT_EQ(Asked(backup), "a");
   EXPECT_THAT(Stored(), ElementsAre(Pair("a", remote["a"].File()), Key("b")));
 }
 

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <unordered_set>
+
 #include "client/download/server_address_group.h"
+#include "platform/base/immortal.h"
 
 namespace {
 
@@ -86,6 +90,16 @@ TEST(ServerAddressGroup, AFetchTriesTheMirrorsThatHaveNotFailedThisRunFirst) {
   serve("r100");
   serve("r50");
   EXPECT_EQ(fetch(), "r100 r50 r0");
+}
+
+// The memory is the run's own: whatever else of the process keeps a set of texts does not reach it.
+TEST(ServerAddressGroup, TheRunsMemoryOfMirrorsIsNoOtherSet) {
+  platform::Immortal<std::unordered_set<std::string>>().insert("first");
+  ServerAddressGroup group;
+  group.Add({"first", "", 100});
+  group.Add({"second", "", 0});
+  group.ResetAddressCounter();
+  EXPECT_EQ(group.GetServerUrl(Configs), "first");
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
 #include "client/update/package_updater.h"
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
+#include <system_error>
 
 #include "client/core/json_helper.h"
 #include "platform/base/text.h"
@@ -19,6 +24,35 @@ using testing::Key;
 using testing::SizeIs;
 
 constexpr const char* kPackage = "PackageFiles/p.zip";
+
+/// Counts the reads of the files in a folder, by their names there.
+class ReadsInFolder {
+ public:
+  explicit ReadsInFolder(const std::string& folder)
+      : watch_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    if (watch_ < 0 || inotify_add_watch(watch_, folder.c_str(), IN_ACCESS) < 0) {
+      throw std::system_error(errno, std::generic_category(), folder);
+    }
+  }
+  ~ReadsInFolder() { close(watch_); }
+
+  /// Since it was made or last asked. Reads that follow each other with no other event count once.
+  int Of(const std::string& name) const {
+    int reads = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t length; (length = read(watch_, buffer, sizeof buffer)) > 0;) {
+      for (ssize_t at = 0; at < length;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        if (event->len > 0 && event->name == name) ++reads;
+        at += sizeof(inotify_event) + event->len;
+      }
+    }
+    return reads;
+  }
+
+ private:
+  int watch_;
+};
 
 class Package : public Pipeline {
  protected:
@@ -129,6 +163,26 @@ TEST_F(Package, AnInterruptedDownloadIsResumedByTheNextStart) {
                                                     "PackageFiles/p.zip bytes=1500-"));
 }
 
+// The digest kept while writing goes on across a cut within the start, so the package is never
+// read back to be checked, which for 1 GiB would hold one frame for over a second. A later start
+// has no digest of what an earlier one wrote, and reads it.
+TEST_F(Package, ACutWithinTheStartKeepsTheDigestOfWhatWasWritten) {
+  const auto readsOfTheTmp = [&] {
+    platform::CreateFolders(Stored(""));
+    const ReadsInFolder reads(Stored(""));
+    Run();
+    ExpectInstalled();
+    return reads.Of("p.zip.tmp");
+  };
+  primary.Misbehave(kPackage, {.cut_after = 100'000}, 1);
+  EXPECT_EQ(readsOfTheTmp(), 0);
+  EXPECT_THAT(Asked(primary, kPackage), ElementsAre(kPackage, "PackageFiles/p.zip bytes=100000-"));
+
+  ForgetStoredFiles();
+  WriteFile(Stored("p.zip.tmp"), archive.substr(0, 100'000));
+  EXPECT_GT(readsOfTheTmp(), 0);
+}
+
 TEST_F(Package, OnlyTheRangeThatWasAskedForIsAppended) {
   const std::tuple<const char*, support::Fault, size_t> cases[] = {
       {"the whole file", {.ignore_range = true}, 1},
@@ -186,6 +240,40 @@ TEST_F(Package, EachMirrorGetsFiveTriesAndEachGoesOnFromTheLast) {
   Run();
   ExpectInstalled();
   EXPECT_EQ(Asked(backup, kPackage).back(), "PackageFiles/p.zip bytes=10000-");
+}
+
+// An answer that goes on from the earlier ones may join the right rest to a start that is not the
+// package's (a proxy, a mirror in mid-sync). Where the whole then fails its check, the start
+// fetches the package once more from its first byte, as a failed try.
+TEST_F(Package, AJoinedPackageThatFailsItsCheckIsFetchedWholeOnceMore) {
+  platform::Bytes stale = archive;
+  for (size_t i = 0; i < 100; ++i) stale[20 * i] ^= 0x20;
+  const auto installedAfter = [&] {
+    const size_t before = Asked(primary, kPackage).size();
+    Run();
+    ExpectInstalled();
+    const Lines asked = Asked(primary, kPackage);
+    return Lines(asked.begin() + before, asked.end());
+  };
+  const std::pair<const char*, support::Fault> rests[] = {
+      {"a stale start", {}},
+      {"a rest that ends early", {.body = archive.substr(0, archive.size() - 10)}},
+      {"a rest that runs on", {.body = archive + "more"}},
+  };
+  for (const auto& [what, rest] : rests) {
+    SCOPED_TRACE(what);
+    ForgetStoredFiles();
+    const bool staleStart = rest.body == std::nullopt;
+    primary.Misbehave(kPackage, {.body = staleStart ? stale : archive, .cut_after = 4000}, 1);
+    primary.Misbehave(kPackage, rest, 1);
+    EXPECT_THAT(installedAfter(),
+                ElementsAre(kPackage, "PackageFiles/p.zip bytes=4000-", kPackage));
+  }
+
+  // A stale start that an earlier start left is fetched again too.
+  ForgetStoredFiles();
+  WriteFile(Stored("p.zip.tmp"), stale.substr(0, 4000));
+  EXPECT_THAT(installedAfter(), ElementsAre("PackageFiles/p.zip bytes=4000-", kPackage));
 }
 
 TEST_F(Package, AMirrorThatFailedASettingsFileIsTriedLastForThePackage) {

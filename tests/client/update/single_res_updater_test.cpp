@@ -97,7 +97,8 @@ TEST_F(SingleFiles, OnlyWhatChangedIsFetchedAndRecorded) {
   EXPECT_THAT(LinesWith("[ERROR]"), IsEmpty());
 }
 
-TEST_F(SingleFiles, ABadTryMovesOnAndAMirrorThatFailedAFileIsTriedLastForTheNext) {
+// A tampered file is the file's failure, and leaves the primary first for the next.
+TEST_F(SingleFiles, ABadTryMovesOnAndTheNextFileStartsAtTheFirstMirror) {
   UpdateFileEntity checked = Bundle("a", "h1"), unchecked = Bundle("b", "h2");
   checked.MD5 = platform::ToUpper(checked.MD5);
   unchecked.MD5 = "";
@@ -111,7 +112,7 @@ TEST_F(SingleFiles, ABadTryMovesOnAndAMirrorThatFailedAFileIsTriedLastForTheNext
   EXPECT_THAT(Asked(primary, "1.1.0/UpdaterManifest.json"), SizeIs(5));
   EXPECT_THAT(Asked(primary, "Bundles/h2"), SizeIs(3));
   EXPECT_THAT(Asked(primary, "Bundles/h1"), SizeIs(5));
-  EXPECT_THAT(Asked(backup, ""), ElementsAre("Bundles/h1", "Bundles/h3"));
+  EXPECT_THAT(Asked(backup, ""), ElementsAre("Bundles/h1"));
   EXPECT_EQ(StoredFiles()["Bundles/a"] + StoredFiles()["Bundles/b"], "h1h1h1h2h2h2");
 }
 
