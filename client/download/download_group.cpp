@@ -21,9 +21,13 @@ bool DownloadGroup::TransitionGroupStatus(EDownloadStatus newStatus) {
     }
     return true;
   }
+  // A hold lasts until the resume, which makes what was asked meanwhile; a second hold keeps it.
+  if (Status == Stop) {
+    if (newStatus == Stop) return false;
+    m_HeldBackTransition = newStatus;
+    return true;
+  }
   if (Status != Downloading) {
-    // A second hold keeps what the first holds back.
-    if (Status == Stop && newStatus == Stop) return false;
     m_bInStatusTransition = false;
     m_HeldBackTransition.reset();
     Status = newStatus;

@@ -52,9 +52,10 @@ class DownloadGroup {
   void SetNextTransitionStatus(EDownloadStatus value) { m_NextTransitionStatus = value; }
 
   /// Changes the status, and answers whether the change has to wait, as it does while the group is
-  /// `Downloading`. Nothing but `ResumeGroup` replaces a waiting `Stop`. A group whose pass has
-  /// ended (`Success` or `Failure`) keeps that result until the downloader has reported or demoted
-  /// it: a `Stop` waits for that and then holds it, and other changes are ignored.
+  /// `Downloading`. Nothing but `ResumeGroup` replaces a `Stop`, waiting or made: a change asked
+  /// meanwhile waits for the resume. A group whose pass has ended (`Success` or `Failure`) keeps
+  /// that result until the downloader has reported or demoted it: a `Stop` waits for that and then
+  /// holds it, and other changes are ignored.
   bool TransitionGroupStatus(EDownloadStatus newStatus);
 
   /// Makes the waiting change, if there is one.

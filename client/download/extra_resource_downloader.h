@@ -125,9 +125,10 @@ class ExtraResourceDownloader : public QVSingleton<ExtraResourceDownloader> {
 
   /// Hold a group as `Stop`, let it go on, or have it demoted and retried. A group that is fetching
   /// ends its file first; one resumed before that goes on as if it had not been held, and one
-  /// resumed later goes on with its pass where it stopped, or is demoted if it was failed. One
-  /// whose pass has ended is reported or demoted at the next step all the same, and a hold then
-  /// holds what comes after. Null does nothing.
+  /// resumed later goes on with its pass where it stopped, or is demoted if it was failed, before
+  /// the hold or while it held. A hold lasts until the resume, whatever else is asked. One whose
+  /// pass has ended is reported or demoted at the next step all the same, and a hold then holds
+  /// what comes after. Null does nothing.
   void PauseDownloadGroup(const Group& group);
   void ResumeDownloadGroup(const Group& group);
   void FailureDownloadGroup(const Group& group);

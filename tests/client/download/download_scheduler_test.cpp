@@ -199,6 +199,42 @@ TEST_F(DownloadScheduler, AFailureThatTheGameAsksForIsNeverLostToTheOrderOfCalls
   }
 }
 
+TEST_F(DownloadScheduler, AHoldStaysUntilTheResumeWhateverTheGameAsksMeanwhile) {
+  Start();
+  primary.Remove("Bundles/e");
+  // Held while it waits out the pause after a failed pass, then failed.
+  const auto waiting = Request("e");
+  AwaitStatus(waiting, Failure);
+  downloader.OnUpdate();
+  downloader.PauseDownloadGroup(waiting);
+  downloader.FailureDownloadGroup(waiting);
+  // Held over the end of its first file, then failed.
+  const auto fetching = Request("ab");
+  RunIntoFile("a");
+  downloader.PauseDownloadGroup(fetching);
+  primary.Release();
+  ASSERT_TRUE(StepUntil([&] { return fetching->Status == Stop; }));
+  downloader.FailureDownloadGroup(fetching);
+
+  const std::string asked = Asked(primary) + Asked(backup);
+  PlayFrames(10 * 60, [] { return false; });
+  EXPECT_EQ(Asked(primary) + Asked(backup), asked);
+  EXPECT_EQ(waiting->Status, Stop);
+  EXPECT_EQ(fetching->Status, Stop);
+  EXPECT_THAT(ends, IsEmpty());
+
+  // Made at the resume: each goes one list down, and on.
+  downloader.ResumeDownloadGroup(waiting);
+  downloader.ResumeDownloadGroup(fetching);
+  downloader.OnUpdate();
+  EXPECT_TRUE(IsListed(waiting, Prority::Low));
+  EXPECT_TRUE(IsListed(fetching, Prority::Middle));
+  AwaitEnds(1);
+  EXPECT_THAT(ends, ElementsAre("ab"));
+  AwaitStatus(waiting, Failure);
+  EXPECT_EQ(waiting->FailureCounter, 2);
+}
+
 // Counted in looks at the groups listed as waiting, which no machine's speed changes; the bench
 // gives the time.
 TEST_F(DownloadScheduler, AFileThatManyGroupsWaitForCostsTheirNumberOnce) {
