@@ -26,7 +26,7 @@ namespace QVLib {
 /// for the most urgent group, and stored only whole and with the bundle config's digest. A group
 /// that fails is retried without end, one priority lower each time, after a pause that grows while
 /// it keeps failing. A retry asks the mirrors for one failed file, each in turn, and for the others
-/// once that one has been stored.
+/// once that one has been stored, by this group or by another.
 ///
 /// Until it is initialised, nothing counts as missing. A callback may call anything here; one that
 /// throws is an error line. Main thread only.

@@ -216,7 +216,6 @@ void ExtraResourceDownloader::OnDownloadFileFinish(const Group& group, DownloadE
                                                    bool bSuccess, const platform::Bytes& data) {
   group->m_bRetryingFailed = bSuccess && SaveDownloadFile(entity, data);
   if (group->m_bRetryingFailed) {
-    if (entity.FailureCounter > 0) group->m_bRecovered = true;
     OnFilePresent(group, entity, std::ssize(data));
   } else {
     Fail(entity);
@@ -294,9 +293,15 @@ void ExtraResourceDownloader::EndRetryPause(DownloadGroup& group) {
   }
 }
 
-// A group that waits out its pause for want of the file need wait no longer.
+// A group that waits out its pause for want of the file need wait no longer. One that had failed
+// is here, whoever stored it: the mirrors serve again, so the pass goes on to the others that
+// failed.
 void ExtraResourceDownloader::OnFilePresent(const Group& group, DownloadEntity& entity,
                                             int64_t size) {
+  if (entity.FailureCounter > 0) {
+    group->m_bRetryingFailed = true;
+    group->m_bRecovered = true;
+  }
   Succeed(entity, size);
   EndRetryPause(*group);
   auto waiting = m_GroupsWaitingFor.extract(FolderName(entity.FileName));

@@ -81,6 +81,13 @@ class DownloadScheduler : public OnDemand {
     return std::ranges::find(List(prority), group) != List(prority).end();
   }
 
+  /// Whether it has yet to be reported or dropped.
+  bool IsListedAnywhere(const std::shared_ptr<QVLib::DownloadGroup>& group) const {
+    return std::ranges::any_of(downloader.DownloadGroups(), [&](const auto& list) {
+      return std::ranges::find(list, group) != list.end();
+    });
+  }
+
   /// Starts the resource system and the downloader anew, on an empty data folder.
   void Restart() {
     downloader.Terminate();
@@ -116,6 +123,59 @@ TEST_F(DownloadScheduler, AfterAnOutageTheFilesComeAtThePaceOfTheirFetches) {
   // The pause that was begun at 243 s ends at 303 s.
   EXPECT_LE(PlayFrames(60 * 60, allStored), 3 * 60 + 5);
   EXPECT_THAT(ends, ElementsAre("abcdef"));
+}
+
+TEST_F(DownloadScheduler, AFailedFileThatAnotherGroupStoredCountsAsStoredAndThePassGoesOn) {
+  // The frames from the report of the group that recovered to that of the one whose files it
+  // stored.
+  const auto framesBetween = [&](const std::function<bool()>& recovered,
+                                 const std::function<bool()>& found) {
+    int frame = 0, first = -1;
+    PlayFrames(60 * 60, [&] {
+      if (first < 0 && recovered()) first = frame;
+      ++frame;
+      return found();
+    });
+    EXPECT_TRUE(found());
+    return frame - 1 - first;
+  };
+
+  // Twenty more bundles, for the default group of the second part.
+  std::string twenty;
+  std::vector<QVLib::ResourceFile> listed;
+  for (char letter = 'g'; letter <= 'z'; ++letter) {
+    const std::string name(1, letter);
+    twenty += name;
+    remote[name] = Bundle(name);
+    listed.push_back(Listed(name));
+  }
+
+  // Two groups that lack the same files through an outage.
+  Start();
+  primary.Misbehave({.status = 503});
+  const std::vector<std::string> paths = {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt", "f.txt"};
+  for (const char* id : {"first", "second"}) {
+    downloader.DownloadMutiAsync(id, paths, NoteEnd(), {}, Prority::High, nullptr);
+  }
+  AwaitStatus(downloader.PeekInDownloadQueue("second"), Failure);
+  primary.Behave();
+  EXPECT_LE(framesBetween([&] { return !ends.empty(); }, [&] { return ends.size() == 2; }), 2);
+  EXPECT_THAT(ends, ElementsAre("first", "second"));
+
+  // The default group, whose files a game's group stores once the outage is over.
+  WriteManifest(listed);
+  Restart();
+  ends.clear();
+  primary.Misbehave({.status = 503});
+  const auto spare = downloader.DefaultDownloadGroup();
+  AwaitStatus(spare, Failure);
+  downloader.OnUpdate();
+  primary.Behave();
+  Step(1, 1);
+  Request(twenty, Prority::Fantastic);
+  EXPECT_LE(framesBetween([&] { return !ends.empty(); },
+                          [&] { return spare->Status == Success && !IsListedAnywhere(spare); }),
+            2);
 }
 
 TEST_F(DownloadScheduler, AFileThatNoMirrorHasDoesNotKeepThoseThatFailedBesideItWaiting) {
