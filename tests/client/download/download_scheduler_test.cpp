@@ -407,15 +407,17 @@ TEST_F(DownloadScheduler, AGroupThatKeepsFailingWaitsLongerEachPassOnTheUnscaled
                                            "bbbbbbbbbbbbcccccccccccc");
 
   // A stored file that had failed is a fresh start: its pass retries "c" too, and the next pass
-  // comes at the next step, then the pause is 1 s again. Another request for the group is not.
+  // comes at the next step, then the pause is 1 s again. That pass does not ask again for "c",
+  // which has just failed, and the pause of "c" is 1 s again too. Another request for the group is
+  // no fresh start.
   primary.Serve("Bundles/b", remote["b"].File());
   const size_t asked = Asked(primary).size();
   EXPECT_TRUE(StartsAgainAfter(group, 60));
   AwaitStatus(group, Failure);
   EXPECT_EQ(Asked(primary).substr(asked), "b" + std::string(12, 'c'));
   downloader.OnUpdate();
-  EXPECT_EQ(group->Status, Downloading);
-  AwaitStatus(group, Failure);
+  EXPECT_EQ(group->Status, Failure);
+  EXPECT_EQ(Asked(primary).size(), asked + 13);
   EXPECT_TRUE(StartsAgainAfter(group, 1));
   AwaitStatus(group, Failure);
   EXPECT_EQ(Request("bc"), group);
@@ -454,7 +456,12 @@ TEST_F(DownloadScheduler, AFileThatAnotherGroupStoresEndsThePauseOfEveryGroupTha
   Start();
   primary.Remove("Bundles/b");
   primary.Remove("Bundles/c");
-  const auto ab = Request("ab"), bd = Request("bd"), c = Request("c");
+  // The others fail half a second after the first, without asking again for "b", which has just
+  // failed; so they wait half a second longer than the mirrors are spared "b".
+  const auto ab = Request("ab");
+  AwaitStatus(ab, Failure);
+  Step(1, 0.5);
+  const auto bd = Request("bd"), c = Request("c");
   const auto spelled = downloader.DefaultDownloadGroup();
   AwaitStatus(c, Failure);
   AwaitStatus(spelled, Failure);
@@ -462,11 +469,13 @@ TEST_F(DownloadScheduler, AFileThatAnotherGroupStoresEndsThePauseOfEveryGroupTha
   for (const auto& group : {ab, bd, c, spelled}) {
     EXPECT_EQ(group->Status, Pending) << group->GroupId;
   }
+  EXPECT_EQ(Asked(primary), "a" + std::string(12, 'b') + "d" + std::string(12, 'c'));
 
+  Step(1, 0.5);
   primary.Serve("Bundles/b", remote["b"].File());
   const size_t asked = primary.Paths().size();
   Request("b", Prority::Fantastic);
-  // The clock stands still: no pause ends by itself.
+  // The clock stands still: no pause but that of "ab" ends by itself.
   ASSERT_TRUE(RunUntil([&] { return !ends.empty(); }));
   for (int i = 0; i < 3; ++i) downloader.OnUpdate();
   EXPECT_THAT(ends, ElementsAre("b", "ab", "bd"));
@@ -511,6 +520,58 @@ TEST_F(DownloadScheduler, AGameThatHoldsAndResumesAGroupInEveryFrameCostsTheMirr
   EXPECT_EQ(never, 6 * 24 + 1u);
   EXPECT_EQ(requestsInAMinute(kAroundEachStep, "c"), never);
   EXPECT_EQ(requestsInAMinute(kFromFrameToFrame, "d"), never);
+}
+
+TEST_F(DownloadScheduler, AFileThatNoMirrorHasCostsTheMirrorsAsMuchForManyGroupsAsForOne) {
+  remote["x"] = Bundle("x");
+  Start();
+  primary.Remove("Bundles/x");
+  // The passes of one group begin after 0, 1, 3, 7, 15, 31, 63, 123, 183, 243 and 303 s. Each stage
+  // is counted from half a second before its pass, so that a lag of a few frames cannot move one.
+  const double stages[] = {0, 1, 3, 7, 15, 31, 63, 123, 183, 243, 303, 360};
+  std::vector<std::shared_ptr<QVLib::DownloadGroup>> groups;
+  const auto requestsInEachStage = [&](int count) {
+    Restart();
+    ends.clear();
+    groups.clear();
+    for (int i = 0; i < count; ++i) {
+      const std::string id = fmt::format("g{}", i);
+      downloader.DownloadMutiAsync(id, {"x.txt"}, NoteEnd(), {}, Prority::High, nullptr);
+      groups.push_back(downloader.PeekInDownloadQueue(id));
+    }
+    std::vector<size_t> before;
+    PlayFrames(6 * 60 * 60, [&] {
+      before.push_back(Requests());
+      return false;
+    });
+    const auto by = [&](double second) { return before.at(std::max(0, int(second * 60) - 30)); };
+    std::vector<size_t> each;
+    for (size_t stage = 0; stage + 1 < std::size(stages); ++stage) {
+      each.push_back(by(stages[stage + 1]) - by(stages[stage]));
+    }
+    return each;
+  };
+  const auto one = requestsInEachStage(1);
+  EXPECT_THAT(one, testing::Each(24u));
+  const int32_t failedPasses = groups[0]->FailureCounter;
+
+  for (const int count : {10, 100}) {
+    SCOPED_TRACE(count);
+    const auto many = requestsInEachStage(count);
+    for (size_t stage = 0; stage < one.size(); ++stage) {
+      EXPECT_LE(many[stage], 2 * one[stage])
+          << "from " << stages[stage] << " s: " << testing::PrintToString(many);
+    }
+    // Each still fails and sinks as one alone does, and once the file is there, all are told.
+    for (const auto& group : groups) {
+      EXPECT_EQ(group->FailureCounter, failedPasses) << group->GroupId;
+      EXPECT_TRUE(IsListed(group, Prority::Low)) << group->GroupId;
+    }
+    primary.Serve("Bundles/x", remote["x"].File());
+    EXPECT_LE(PlayFrames(2 * 60 * 60, [&] { return std::ssize(ends) == count; }),
+              60 * 60 + 2 * count + 5);
+    primary.Remove("Bundles/x");
+  }
 }
 
 // The work is counted in entities looked at, which no machine's speed changes; the bench gives the
