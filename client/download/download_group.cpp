@@ -1,11 +1,8 @@
 #include "client/download/download_group.h"
 
-#include <algorithm>
-#include <cmath>
 #include <utility>
 
 #include "client/download/extra_download_manifest.h"
-#include "platform/world/clock.h"
 
 namespace QVLib {
 
@@ -21,9 +18,13 @@ bool DownloadGroup::TransitionGroupStatus(EDownloadStatus newStatus) {
     }
     return true;
   }
+  // A hold lasts until the resume, which makes what was asked meanwhile; a second hold keeps it.
+  if (Status == Stop) {
+    if (newStatus == Stop) return false;
+    m_HeldBackTransition = newStatus;
+    return true;
+  }
   if (Status != Downloading) {
-    // A second hold keeps what the first holds back.
-    if (Status == Stop && newStatus == Stop) return false;
     m_bInStatusTransition = false;
     m_HeldBackTransition.reset();
     Status = newStatus;
@@ -73,22 +74,6 @@ bool DownloadGroup::IsStopWaiting() const {
 void DownloadGroup::AddEntity(const std::string& fileName, int64_t rawFileSize) {
   Entities.push_back({.Group = this, .FileName = fileName, .RawFileSize = rawFileSize});
   AddFileSize(TotalFileSize, rawFileSize);
-}
-
-bool DownloadGroup::IsAwaitingRetry() const {
-  return Status == Pending && platform::Clock::RealTime() < m_fRetryTime;
-}
-
-void DownloadGroup::PauseBeforeRetry() {
-  constexpr float kLongestPause = 60;
-  const float pause = std::min(kLongestPause, std::ldexp(1.0f, m_nRetryPauseDoublings));
-  if (pause < kLongestPause) ++m_nRetryPauseDoublings;
-  m_fRetryTime = platform::Clock::RealTime() + pause;
-}
-
-void DownloadGroup::ResetRetryPause() {
-  m_nRetryPauseDoublings = 0;
-  m_fRetryTime = 0;
 }
 
 size_t DownloadGroup::FirstUnfinished() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "client/download/download_types.h"
+#include "client/download/retry_pause.h"
 
 namespace QVLib {
 
@@ -22,7 +23,8 @@ struct DownloadEntity {
   std::string FileName;
   EDownloadStatus Status = EDownloadStatus::Pending;
 
-  /// The times it could not be fetched from any mirror, or not be stored.
+  /// The times it could not be fetched from any mirror, or not be stored, or was not asked for
+  /// since its last fetch, for this group or another, had failed a moment before.
   int32_t FailureCounter = 0;
 
   /// From the manifest; 1 when that does not list the file.
@@ -52,9 +54,10 @@ class DownloadGroup {
   void SetNextTransitionStatus(EDownloadStatus value) { m_NextTransitionStatus = value; }
 
   /// Changes the status, and answers whether the change has to wait, as it does while the group is
-  /// `Downloading`. Nothing but `ResumeGroup` replaces a waiting `Stop`. A group whose pass has
-  /// ended (`Success` or `Failure`) keeps that result until the downloader has reported or demoted
-  /// it: a `Stop` waits for that and then holds it, and other changes are ignored.
+  /// `Downloading`. Nothing but `ResumeGroup` replaces a `Stop`, waiting or made: a change asked
+  /// meanwhile waits for the resume. A group whose pass has ended (`Success` or `Failure`) keeps
+  /// that result until the downloader has reported or demoted it: a `Stop` waits for that and then
+  /// holds it, and other changes are ignored.
   bool TransitionGroupStatus(EDownloadStatus newStatus);
 
   /// Makes the waiting change, if there is one.
@@ -113,20 +116,13 @@ class DownloadGroup {
   /// tried, and, while its fetches store their files, also the next that failed before.
   size_t NextToFetch();
 
-  /// After a failed pass. A file that no mirror has, or that storage refuses, would otherwise be
-  /// asked for again in every frame, by every client at once: the pause doubles from 1 s to 60 s
-  /// with each failed pass in a row, on the unscaled clock.
-  void PauseBeforeRetry();
-
-  /// For a file that it lacked, stored or found present by any group: the pause is over, and the
-  /// next is the first again. Nothing else ends a pause early.
-  void ResetRetryPause();
-
   /// Whether it is `Pending` after a failed pass, and its pause has not ended.
-  bool IsAwaitingRetry() const;
+  bool IsAwaitingRetry() const {
+    return Status == EDownloadStatus::Pending && m_RetryPause.IsRunning();
+  }
 
   /// Whether a pass has failed since it last stored or found a file.
-  bool HasFailedSinceProgress() const { return m_nRetryPauseDoublings > 0; }
+  bool HasFailedSinceProgress() const { return m_RetryPause.HasBegun(); }
 
   /// The entity at that index, counted as a look.
   DownloadEntity& Look(size_t index);
@@ -159,9 +155,9 @@ class DownloadGroup {
 
   uint64_t m_nEntityLooks = 0;
 
-  int32_t m_nRetryPauseDoublings = 0;
-  // Of the unscaled clock.
-  float m_fRetryTime = 0;
+  // Begun by each failed pass. A file that it lacked, stored or found present by any group, ends
+  // it, and nothing else ends it early.
+  RetryPause m_RetryPause;
 };
 
 }  // namespace QVLib

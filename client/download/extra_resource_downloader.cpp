@@ -72,6 +72,7 @@ ExtraResourceDownloader::GroupLists ExtraResourceDownloader::TakeGroups() {
   ++m_nResets;
   m_LoadedDownloadGroupLookup.clear();
   m_ResourceIntegrityFastLookup.clear();
+  m_PausedFetches.clear();
   for (const auto& [name, groups] : std::exchange(m_GroupsWaitingFor, {})) {
     for (const auto& [group, slot] : groups) group->m_WaitedFor.clear();
   }

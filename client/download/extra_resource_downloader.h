@@ -17,6 +17,7 @@
 #include "client/download/download_group.h"
 #include "client/download/download_request.h"
 #include "client/download/extra_download_manifest.h"
+#include "client/download/retry_pause.h"
 #include "platform/base/event.h"
 
 namespace QVLib {
@@ -26,7 +27,9 @@ namespace QVLib {
 /// for the most urgent group, and stored only whole and with the bundle config's digest. A group
 /// that fails is retried without end, one priority lower each time, after a pause that grows while
 /// it keeps failing. A retry asks the mirrors for one failed file, each in turn, and for the others
-/// once that one has been stored.
+/// once that one has been stored, by this group or by another. A file whose fetch has failed is not
+/// asked for again, by any group, until a pause of its own has ended, so that it costs the mirrors
+/// as much however many groups lack it.
 ///
 /// Until it is initialised, nothing counts as missing. A callback may call anything here; one that
 /// throws is an error line. Main thread only.
@@ -125,9 +128,10 @@ class ExtraResourceDownloader : public QVSingleton<ExtraResourceDownloader> {
 
   /// Hold a group as `Stop`, let it go on, or have it demoted and retried. A group that is fetching
   /// ends its file first; one resumed before that goes on as if it had not been held, and one
-  /// resumed later goes on with its pass where it stopped, or is demoted if it was failed. One
-  /// whose pass has ended is reported or demoted at the next step all the same, and a hold then
-  /// holds what comes after. Null does nothing.
+  /// resumed later goes on with its pass where it stopped, or is demoted if it was failed, before
+  /// the hold or while it held. A hold lasts until the resume, whatever else is asked. One whose
+  /// pass has ended is reported or demoted at the next step all the same, and a hold then holds
+  /// what comes after. Null does nothing.
   void PauseDownloadGroup(const Group& group);
   void ResumeDownloadGroup(const Group& group);
   void FailureDownloadGroup(const Group& group);
@@ -183,6 +187,10 @@ class ExtraResourceDownloader : public QVSingleton<ExtraResourceDownloader> {
   void OnFilePresent(const Group& group, DownloadEntity& entity, int64_t size);
   /// After a failed pass, under each name that it lacks.
   void ListAsWaiting(const Group& group);
+  /// After a fetch that did not store its file: no group asks the mirrors for it until the pause
+  /// ends or the file is here.
+  void PauseFetches(const DownloadEntity& entity);
+  bool IsFetchPaused(const DownloadEntity& entity) const;
   void EndRetryPause(DownloadGroup& group);
   void FailMissingEntities(DownloadGroup& group);
   void AbortCurrentGroup();
@@ -200,6 +208,17 @@ class ExtraResourceDownloader : public QVSingleton<ExtraResourceDownloader> {
   // groups there are.
   std::unordered_map<std::string, std::vector<std::pair<Group, size_t>>> m_GroupsWaitingFor;
   uint64_t m_nWaitingLooks = 0;
+  // The files whose last fetch did not store them, under their names as the bundle folder sees
+  // them, until they are here.
+  struct PausedFetch {
+    RetryPause pause;
+    // `m_nRecoveries` when the pause last began.
+    unsigned recoveries = 0;
+  };
+  std::unordered_map<std::string, PausedFetch> m_PausedFetches;
+  // How many times a file that had failed has been stored or found since the start: each time, the
+  // mirrors serve again.
+  unsigned m_nRecoveries = 0;
   bool m_bInitialized = false;
   // Tells whoever has called back that the groups were dropped meanwhile.
   unsigned m_nResets = 0;

@@ -199,6 +199,10 @@ bool ExtraResourceDownloader::BuildDownload(const Group& group, DownloadEntity& 
     }
     return false;
   }
+  if (IsFetchPaused(entity)) {
+    Fail(entity);
+    return false;
+  }
   entity.Status = Downloading;
   // The group owns the entity, and the callback keeps the group.
   const auto onFinish = [this, group, &entity](const std::string& /*file*/, bool bSuccess,
@@ -216,10 +220,10 @@ void ExtraResourceDownloader::OnDownloadFileFinish(const Group& group, DownloadE
                                                    bool bSuccess, const platform::Bytes& data) {
   group->m_bRetryingFailed = bSuccess && SaveDownloadFile(entity, data);
   if (group->m_bRetryingFailed) {
-    if (entity.FailureCounter > 0) group->m_bRecovered = true;
     OnFilePresent(group, entity, std::ssize(data));
   } else {
     Fail(entity);
+    PauseFetches(entity);
   }
   if (MoveToNextDownloadEntity(group)) ContinueDownloadGroup(group);
 }
@@ -254,7 +258,7 @@ void ExtraResourceDownloader::FinishDownloadGroup(const Group& shared) {
   // stored would otherwise be asked for in every frame.
   if (group.m_bRecovered && !seemedWhole) return;
   if (!group.HasFailedSinceProgress()) ListAsWaiting(shared);
-  group.PauseBeforeRetry();
+  group.m_RetryPause.Begin();
 }
 
 // Until it stores or finds a file, what it lacks can only shrink, and whatever shrinks it ends the
@@ -277,7 +281,7 @@ void ExtraResourceDownloader::ListAsWaiting(const Group& group) {
 // Each listing knows its place, and the last of its list takes it: so the groups that wait for a
 // file cost their number when it arrives, however many other files they share.
 void ExtraResourceDownloader::EndRetryPause(DownloadGroup& group) {
-  group.ResetRetryPause();
+  group.m_RetryPause.End();
   for (const auto& [name, place] : std::exchange(group.m_WaitedFor, {})) {
     // Not there for the name that has just arrived.
     const auto found = m_GroupsWaitingFor.find(name);
@@ -294,17 +298,40 @@ void ExtraResourceDownloader::EndRetryPause(DownloadGroup& group) {
   }
 }
 
-// A group that waits out its pause for want of the file need wait no longer.
+// A group that waits out its pause for want of the file need wait no longer. One that had failed
+// is here, whoever stored it: the mirrors serve again, so the pass goes on to the others that
+// failed.
 void ExtraResourceDownloader::OnFilePresent(const Group& group, DownloadEntity& entity,
                                             int64_t size) {
+  if (entity.FailureCounter > 0) {
+    group->m_bRetryingFailed = true;
+    group->m_bRecovered = true;
+    ++m_nRecoveries;
+  }
   Succeed(entity, size);
   EndRetryPause(*group);
-  auto waiting = m_GroupsWaitingFor.extract(FolderName(entity.FileName));
+  const std::string name = FolderName(entity.FileName);
+  m_PausedFetches.erase(name);
+  auto waiting = m_GroupsWaitingFor.extract(name);
   if (waiting.empty()) return;
   for (const auto& [other, slot] : waiting.mapped()) {
     ++m_nWaitingLooks;
     EndRetryPause(*other);
   }
+}
+
+// However many groups lack the file, the mirrors are asked for it as often as for one group. After
+// they have served a file that had failed, its pause begins anew at 1 s, as a group's does.
+void ExtraResourceDownloader::PauseFetches(const DownloadEntity& entity) {
+  PausedFetch& paused = m_PausedFetches[FolderName(entity.FileName)];
+  if (paused.recoveries != m_nRecoveries) paused.pause.End();
+  paused.recoveries = m_nRecoveries;
+  paused.pause.Begin();
+}
+
+bool ExtraResourceDownloader::IsFetchPaused(const DownloadEntity& entity) const {
+  const auto found = m_PausedFetches.find(FolderName(entity.FileName));
+  return found != m_PausedFetches.end() && found->second.pause.IsRunning();
 }
 
 // A group may take long, and storage may be cleaned meanwhile.

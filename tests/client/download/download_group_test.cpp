@@ -89,6 +89,19 @@ TEST(DownloadGroup, AnEndedPassKeepsItsResultAndAMadeStopGivesBackWhatItHeld) {
     group.ResumeGroup();
     EXPECT_EQ(group.Status, each.resumed);
   }
+
+  // A failure asked while a made stop holds waits for the resume, however the stop was made.
+  for (const QVLib::EDownloadStatus from : {Pending, Pause, Downloading}) {
+    SCOPED_TRACE(static_cast<int>(from));
+    QVLib::DownloadGroup group;
+    group.Status = from;
+    group.TransitionGroupStatus(Stop);
+    group.FinishTransition();
+    EXPECT_TRUE(group.TransitionGroupStatus(Failure));
+    EXPECT_EQ(group.Status, Stop);
+    group.ResumeGroup();
+    EXPECT_EQ(group.Status, Failure);
+  }
 }
 
 }  // namespace

@@ -81,6 +81,13 @@ class DownloadScheduler : public OnDemand {
     return std::ranges::find(List(prority), group) != List(prority).end();
   }
 
+  /// Whether it has yet to be reported or dropped.
+  bool IsListedAnywhere(const std::shared_ptr<QVLib::DownloadGroup>& group) const {
+    return std::ranges::any_of(downloader.DownloadGroups(), [&](const auto& list) {
+      return std::ranges::find(list, group) != list.end();
+    });
+  }
+
   /// Starts the resource system and the downloader anew, on an empty data folder.
   void Restart() {
     downloader.Terminate();
@@ -116,6 +123,59 @@ TEST_F(DownloadScheduler, AfterAnOutageTheFilesComeAtThePaceOfTheirFetches) {
   // The pause that was begun at 243 s ends at 303 s.
   EXPECT_LE(PlayFrames(60 * 60, allStored), 3 * 60 + 5);
   EXPECT_THAT(ends, ElementsAre("abcdef"));
+}
+
+TEST_F(DownloadScheduler, AFailedFileThatAnotherGroupStoredCountsAsStoredAndThePassGoesOn) {
+  // The frames from the report of the group that recovered to that of the one whose files it
+  // stored.
+  const auto framesBetween = [&](const std::function<bool()>& recovered,
+                                 const std::function<bool()>& found) {
+    int frame = 0, first = -1;
+    PlayFrames(60 * 60, [&] {
+      if (first < 0 && recovered()) first = frame;
+      ++frame;
+      return found();
+    });
+    EXPECT_TRUE(found());
+    return frame - 1 - first;
+  };
+
+  // Twenty more bundles, for the default group of the second part.
+  std::string twenty;
+  std::vector<QVLib::ResourceFile> listed;
+  for (char letter = 'g'; letter <= 'z'; ++letter) {
+    const std::string name(1, letter);
+    twenty += name;
+    remote[name] = Bundle(name);
+    listed.push_back(Listed(name));
+  }
+
+  // Two groups that lack the same files through an outage.
+  Start();
+  primary.Misbehave({.status = 503});
+  const std::vector<std::string> paths = {"a.txt", "b.txt", "c.txt", "d.txt", "e.txt", "f.txt"};
+  for (const char* id : {"first", "second"}) {
+    downloader.DownloadMutiAsync(id, paths, NoteEnd(), {}, Prority::High, nullptr);
+  }
+  AwaitStatus(downloader.PeekInDownloadQueue("second"), Failure);
+  primary.Behave();
+  EXPECT_LE(framesBetween([&] { return !ends.empty(); }, [&] { return ends.size() == 2; }), 2);
+  EXPECT_THAT(ends, ElementsAre("first", "second"));
+
+  // The default group, whose files a game's group stores once the outage is over.
+  WriteManifest(listed);
+  Restart();
+  ends.clear();
+  primary.Misbehave({.status = 503});
+  const auto spare = downloader.DefaultDownloadGroup();
+  AwaitStatus(spare, Failure);
+  downloader.OnUpdate();
+  primary.Behave();
+  Step(1, 1);
+  Request(twenty, Prority::Fantastic);
+  EXPECT_LE(framesBetween([&] { return !ends.empty(); },
+                          [&] { return spare->Status == Success && !IsListedAnywhere(spare); }),
+            2);
 }
 
 TEST_F(DownloadScheduler, AFileThatNoMirrorHasDoesNotKeepThoseThatFailedBesideItWaiting) {
@@ -197,6 +257,42 @@ TEST_F(DownloadScheduler, AFailureThatTheGameAsksForIsNeverLostToTheOrderOfCalls
     EXPECT_FALSE(IsListed(group, Prority::High));
     EXPECT_TRUE(IsListed(group, Prority::Middle));
   }
+}
+
+TEST_F(DownloadScheduler, AHoldStaysUntilTheResumeWhateverTheGameAsksMeanwhile) {
+  Start();
+  primary.Remove("Bundles/e");
+  // Held while it waits out the pause after a failed pass, then failed.
+  const auto waiting = Request("e");
+  AwaitStatus(waiting, Failure);
+  downloader.OnUpdate();
+  downloader.PauseDownloadGroup(waiting);
+  downloader.FailureDownloadGroup(waiting);
+  // Held over the end of its first file, then failed.
+  const auto fetching = Request("ab");
+  RunIntoFile("a");
+  downloader.PauseDownloadGroup(fetching);
+  primary.Release();
+  ASSERT_TRUE(StepUntil([&] { return fetching->Status == Stop; }));
+  downloader.FailureDownloadGroup(fetching);
+
+  const std::string asked = Asked(primary) + Asked(backup);
+  PlayFrames(10 * 60, [] { return false; });
+  EXPECT_EQ(Asked(primary) + Asked(backup), asked);
+  EXPECT_EQ(waiting->Status, Stop);
+  EXPECT_EQ(fetching->Status, Stop);
+  EXPECT_THAT(ends, IsEmpty());
+
+  // Made at the resume: each goes one list down, and on.
+  downloader.ResumeDownloadGroup(waiting);
+  downloader.ResumeDownloadGroup(fetching);
+  downloader.OnUpdate();
+  EXPECT_TRUE(IsListed(waiting, Prority::Low));
+  EXPECT_TRUE(IsListed(fetching, Prority::Middle));
+  AwaitEnds(1);
+  EXPECT_THAT(ends, ElementsAre("ab"));
+  AwaitStatus(waiting, Failure);
+  EXPECT_EQ(waiting->FailureCounter, 2);
 }
 
 // Counted in looks at the groups listed as waiting, which no machine's speed changes; the bench
@@ -310,15 +406,17 @@ TEST_F(DownloadScheduler, AGroupThatKeepsFailingWaitsLongerEachPassOnTheUnscaled
                                            "bbbbbbbbbbbbcccccccccccc");
 
   // A stored file that had failed is a fresh start: its pass retries "c" too, and the next pass
-  // comes at the next step, then the pause is 1 s again. Another request for the group is not.
+  // comes at the next step, then the pause is 1 s again. That pass does not ask again for "c",
+  // which has just failed, and the pause of "c" is 1 s again too. Another request for the group is
+  // no fresh start.
   primary.Serve("Bundles/b", remote["b"].File());
   const size_t asked = Asked(primary).size();
   EXPECT_TRUE(StartsAgainAfter(group, 60));
   AwaitStatus(group, Failure);
   EXPECT_EQ(Asked(primary).substr(asked), "b" + std::string(12, 'c'));
   downloader.OnUpdate();
-  EXPECT_EQ(group->Status, Downloading);
-  AwaitStatus(group, Failure);
+  EXPECT_EQ(group->Status, Failure);
+  EXPECT_EQ(Asked(primary).size(), asked + 13);
   EXPECT_TRUE(StartsAgainAfter(group, 1));
   AwaitStatus(group, Failure);
   EXPECT_EQ(Request("bc"), group);
@@ -357,7 +455,12 @@ TEST_F(DownloadScheduler, AFileThatAnotherGroupStoresEndsThePauseOfEveryGroupTha
   Start();
   primary.Remove("Bundles/b");
   primary.Remove("Bundles/c");
-  const auto ab = Request("ab"), bd = Request("bd"), c = Request("c");
+  // The others fail half a second after the first, without asking again for "b", which has just
+  // failed; so they wait half a second longer than the mirrors are spared "b".
+  const auto ab = Request("ab");
+  AwaitStatus(ab, Failure);
+  Step(1, 0.5);
+  const auto bd = Request("bd"), c = Request("c");
   const auto spelled = downloader.DefaultDownloadGroup();
   AwaitStatus(c, Failure);
   AwaitStatus(spelled, Failure);
@@ -365,11 +468,13 @@ TEST_F(DownloadScheduler, AFileThatAnotherGroupStoresEndsThePauseOfEveryGroupTha
   for (const auto& group : {ab, bd, c, spelled}) {
     EXPECT_EQ(group->Status, Pending) << group->GroupId;
   }
+  EXPECT_EQ(Asked(primary), "a" + std::string(12, 'b') + "d" + std::string(12, 'c'));
 
+  Step(1, 0.5);
   primary.Serve("Bundles/b", remote["b"].File());
   const size_t asked = primary.Paths().size();
   Request("b", Prority::Fantastic);
-  // The clock stands still: no pause ends by itself.
+  // The clock stands still: no pause but that of "ab" ends by itself.
   ASSERT_TRUE(RunUntil([&] { return !ends.empty(); }));
   for (int i = 0; i < 3; ++i) downloader.OnUpdate();
   EXPECT_THAT(ends, ElementsAre("b", "ab", "bd"));
@@ -414,6 +519,58 @@ TEST_F(DownloadScheduler, AGameThatHoldsAndResumesAGroupInEveryFrameCostsTheMirr
   EXPECT_EQ(never, 6 * 24 + 1u);
   EXPECT_EQ(requestsInAMinute(kAroundEachStep, "c"), never);
   EXPECT_EQ(requestsInAMinute(kFromFrameToFrame, "d"), never);
+}
+
+TEST_F(DownloadScheduler, AFileThatNoMirrorHasCostsTheMirrorsAsMuchForManyGroupsAsForOne) {
+  remote["x"] = Bundle("x");
+  Start();
+  primary.Remove("Bundles/x");
+  // The passes of one group begin after 0, 1, 3, 7, 15, 31, 63, 123, 183, 243 and 303 s. Each stage
+  // is counted from half a second before its pass, so that a lag of a few frames cannot move one.
+  const double stages[] = {0, 1, 3, 7, 15, 31, 63, 123, 183, 243, 303, 360};
+  std::vector<std::shared_ptr<QVLib::DownloadGroup>> groups;
+  const auto requestsInEachStage = [&](int count) {
+    Restart();
+    ends.clear();
+    groups.clear();
+    for (int i = 0; i < count; ++i) {
+      const std::string id = fmt::format("g{}", i);
+      downloader.DownloadMutiAsync(id, {"x.txt"}, NoteEnd(), {}, Prority::High, nullptr);
+      groups.push_back(downloader.PeekInDownloadQueue(id));
+    }
+    std::vector<size_t> before;
+    PlayFrames(6 * 60 * 60, [&] {
+      before.push_back(Requests());
+      return false;
+    });
+    const auto by = [&](double second) { return before.at(std::max(0, int(second * 60) - 30)); };
+    std::vector<size_t> each;
+    for (size_t stage = 0; stage + 1 < std::size(stages); ++stage) {
+      each.push_back(by(stages[stage + 1]) - by(stages[stage]));
+    }
+    return each;
+  };
+  const auto one = requestsInEachStage(1);
+  EXPECT_THAT(one, testing::Each(24u));
+  const int32_t failedPasses = groups[0]->FailureCounter;
+
+  for (const int count : {10, 100}) {
+    SCOPED_TRACE(count);
+    const auto many = requestsInEachStage(count);
+    for (size_t stage = 0; stage < one.size(); ++stage) {
+      EXPECT_LE(many[stage], 2 * one[stage])
+          << "from " << stages[stage] << " s: " << testing::PrintToString(many);
+    }
+    // Each still fails and sinks as one alone does, and once the file is there, all are told.
+    for (const auto& group : groups) {
+      EXPECT_EQ(group->FailureCounter, failedPasses) << group->GroupId;
+      EXPECT_TRUE(IsListed(group, Prority::Low)) << group->GroupId;
+    }
+    primary.Serve("Bundles/x", remote["x"].File());
+    EXPECT_LE(PlayFrames(2 * 60 * 60, [&] { return std::ssize(ends) == count; }),
+              60 * 60 + 2 * count + 5);
+    primary.Remove("Bundles/x");
+  }
 }
 
 // The work is counted in entities looked at, which no machine's speed changes; the bench gives the

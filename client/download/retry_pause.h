@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+
+namespace QVLib {
+
+/// The wait before something that failed is asked for again. A file that no mirror has, or that
+/// storage refuses, would otherwise be asked for in every frame, by every client at once: the pause
+/// doubles from 1 s to 60 s with each failure in a row, on the unscaled clock, so that it runs on
+/// while the game is paused.
+class RetryPause {
+ public:
+  /// After a failure: the next pause, twice the last.
+  void Begin();
+
+  /// A fresh start: none runs, and the next is 1 s.
+  void End();
+
+  bool IsRunning() const;
+
+  /// Whether one has begun since the last end.
+  bool HasBegun() const { return m_nDoublings > 0; }
+
+ private:
+  int32_t m_nDoublings = 0;
+  // Of the unscaled clock.
+  float m_fEnd = 0;
+};
+
+}  // namespace QVLib
