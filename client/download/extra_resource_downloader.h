@@ -27,9 +27,9 @@ namespace QVLib {
 /// for the most urgent group, and stored only whole and with the bundle config's digest. A group
 /// that fails is retried without end, one priority lower each time, after a pause that grows while
 /// it keeps failing. A retry asks the mirrors for one failed file, each in turn, and for the others
-/// once that one has been stored, by this group or by another. A file whose fetch has failed is not
-/// asked for again, by any group, until a pause of its own has ended, so that it costs the mirrors
-/// as much however many groups lack it.
+/// once that one has been stored, by this group or by another. A file that a mirror answered
+/// without, or that storage refused, is not asked for again, by any group, until a pause of its own
+/// has ended, so that it costs the mirrors as much however many groups lack it.
 ///
 /// Until it is initialised, nothing counts as missing. A callback may call anything here; one that
 /// throws is an error line. Main thread only.
@@ -187,8 +187,8 @@ class ExtraResourceDownloader : public QVSingleton<ExtraResourceDownloader> {
   void OnFilePresent(const Group& group, DownloadEntity& entity, int64_t size);
   /// After a failed pass, under each name that it lacks.
   void ListAsWaiting(const Group& group);
-  /// After a fetch that did not store its file: no group asks the mirrors for it until the pause
-  /// ends or the file is here.
+  /// After a fetch that a mirror answered without the file, or whose file storage refused: no group
+  /// asks the mirrors for it until the pause ends or the file is here.
   void PauseFetches(const DownloadEntity& entity);
   bool IsFetchPaused(const DownloadEntity& entity) const;
   void EndRetryPause(DownloadGroup& group);
@@ -208,8 +208,8 @@ class ExtraResourceDownloader : public QVSingleton<ExtraResourceDownloader> {
   // groups there are.
   std::unordered_map<std::string, std::vector<std::pair<Group, size_t>>> m_GroupsWaitingFor;
   uint64_t m_nWaitingLooks = 0;
-  // The files whose last fetch did not store them, under their names as the bundle folder sees
-  // them, until they are here.
+  // The files whose last fetch failed for want of the file, under their names as the bundle folder
+  // sees them, until they are here.
   struct PausedFetch {
     RetryPause pause;
     // `m_nRecoveries` when the pause last began.

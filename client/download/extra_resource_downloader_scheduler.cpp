@@ -223,7 +223,9 @@ void ExtraResourceDownloader::OnDownloadFileFinish(const Group& group, DownloadE
     OnFilePresent(group, entity, std::ssize(data));
   } else {
     Fail(entity);
-    PauseFetches(entity);
+    // A mirror that lacks the file, or storage that refuses it, will do so for every group; the
+    // mirrors that are down say nothing of it, and come back for all.
+    if (bSuccess || m_CurrentDownloadRequest.FileRefused()) PauseFetches(entity);
   }
   if (MoveToNextDownloadEntity(group)) ContinueDownloadGroup(group);
 }

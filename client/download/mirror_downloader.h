@@ -42,6 +42,10 @@ class MirrorDownloader {
   /// False at the last mirror.
   bool ChangeToNextUrl() { return m_ServerAddresses.ChangeToNextAddress(); }
 
+  /// After a file that failed: whether a mirror answered for it without it or with a wrong body,
+  /// so that the file, not the way to the mirrors, failed (`RetryRule::FileRefused`).
+  bool FileRefused() const { return m_Retry.FileRefused(); }
+
  protected:
   /// `data` is empty on failure.
   using FinishCallback = std::function<void(bool success, const platform::Bytes& data)>;

@@ -6,6 +6,7 @@ namespace QVLib {
 
 RetryRule::Verdict RetryRule::OnFailure(ServerAddressGroup& mirrors, Blame blame) {
   _fileBlamed = _fileBlamed || blame == Blame::File;
+  _fileRefused = _fileRefused || blame == Blame::File;
   if (_failCount <= _maxRetryNum) return {Next::SameMirror, _failCount++};
   if (!std::exchange(_fileBlamed, false)) mirrors.OnCurrentAddressFailed();
   if (mirrors.ChangeToNextAddress()) return {Next::BackupMirror, std::exchange(_failCount, 0)};

@@ -45,7 +45,13 @@ class RetryRule {
   void Reset() {
     _failCount = 0;
     _fileBlamed = false;
+    _fileRefused = false;
   }
+
+  /// Whether a mirror, in one of the tries since the file began, answered for it without it or with
+  /// a body that is not the one expected. After a fetch that failed on every mirror, the file is
+  /// then missing or wrong where it was asked for, rather than the mirrors down.
+  bool FileRefused() const { return _fileRefused; }
 
   /// One try at `url`, with the time-outs of every try: 8 s to connect, and 8 s for each KiB after
   /// (`platform::HttpOptions::request_timeout`), so that a trickle counts as silence.
@@ -66,6 +72,7 @@ class RetryRule {
   int32_t _failCount = 0;
   // A mirror that answered for the file in one of its tries is not down.
   bool _fileBlamed = false;
+  bool _fileRefused = false;
 };
 
 }  // namespace QVLib

@@ -573,6 +573,26 @@ TEST_F(DownloadScheduler, AFileThatNoMirrorHasCostsTheMirrorsAsMuchForManyGroups
   }
 }
 
+// Mirrors that are down say nothing of a file, and serve all groups alike once they are back: so a
+// group that comes in an outage asks for what another has failed to get, and once they serve, both
+// recover at the pace of their fetches, and not when the other's pause, grown by the outage, ends.
+TEST_F(DownloadScheduler, AnOutageKeepsNoGroupFromTheFilesThatAnotherFailedToGet) {
+  Start();
+  primary.Misbehave({.status = 503});
+  backup.Misbehave({.status = 503});
+  Request("bc");
+  // Its pause is a minute long by now, and began at 243 s.
+  PlayFrames(280 * 60, [] { return false; });
+  const size_t before = Requests();
+  Request("ab");
+  PlayFrames(30, [] { return false; });
+  EXPECT_EQ(Requests() - before, 24u * 2);
+  primary.Behave();
+  backup.Behave();
+  EXPECT_LE(PlayFrames(60 * 60, [&] { return ends.size() == 2; }), 60 + 5);
+  EXPECT_THAT(ends, ElementsAre("ab", "bc"));
+}
+
 // The work is counted in entities looked at, which no machine's speed changes; the bench gives the
 // time.
 TEST_F(DownloadScheduler, APassOverPresentFilesCostsNoMoreWhileAGroupOfAsManyWaits) {
