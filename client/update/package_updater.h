@@ -101,7 +101,8 @@ class PackageUpdater final : public IUnzipCallback,
   void OnDownloadPackageResProgress(uint64_t downloaded, uint64_t downloadLength);
   void OnDownloadPackageResFinish(const platform::HttpResponse* response);
   void OnDownloadPackageResFailure(const std::string& reason, QVLib::RetryRule::Blame blame);
-  void FetchWholeAgain(const std::string& reason);
+  /// For a package that fails its check: whether it is fetched once more from its first byte.
+  bool FetchWholeOnceMore(bool joined, const std::string& reason);
   /// Whether the current answer goes on from what earlier ones left.
   bool IsJoined() const { return m_nAlreadyDownloadSize > 0; }
   bool ValidateDownloadExpensionResSize() const;
@@ -146,6 +147,8 @@ class PackageUpdater final : public IUnzipCallback,
   uint64_t m_TempFilePosition = 0;
   // Where in the package the current request starts.
   uint64_t m_nAlreadyDownloadSize = 0;
+  // Set once this start has fetched a joined package that failed its check whole again.
+  bool m_bFetchedWholeAgain = false;
   std::optional<platform::FileAppender> m_PackageResTempStream;
   // Kept up while this start writes the file from its first byte, across cuts, which spares one
   // long frame at the end: of `m_nDigestedSize` bytes.

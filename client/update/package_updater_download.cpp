@@ -15,6 +15,7 @@ using QVLib::RetryRule;
 
 constexpr int kWholeContent = 200;
 constexpr int kPartialContent = 206;
+constexpr const char* kEndedShort = "the answer ended before the package";
 
 bool IsAcceptRanges(const HttpResponse& response) {
   return response.Header("Accept-Ranges") == "bytes";
@@ -85,7 +86,8 @@ void PackageUpdater::OnDownloadPackageResFragmentsFinish(const HttpResponse& res
   }
   if (m_PackageResTempStream->Size() + bytes.size() > PackageSize()) {
     LogUnusableFile(m_CurPackageFileEntity.FileName, "it is longer than its manifest says");
-    if (IsJoined()) return FetchWholeAgain("longer than its manifest says");
+    if (FetchWholeOnceMore(IsJoined(), "longer than its manifest says")) return;
+    CloseExpensionResStream();
     RemoveTempPackageRes();
     return Fail(EventId::GAME_CLIENT_UPDATE_ERR_DOWN);
   }
@@ -111,9 +113,11 @@ void PackageUpdater::OnDownloadPackageResFinish(const HttpResponse* response) {
   QVLogger::Log("download success");
   const ETempOrigin origin = IsJoined() ? ETempOrigin::JoinedAnswers : ETempOrigin::OneAnswer;
   CloseExpensionResStream();
+  // Nothing longer than the package is ever written, so one that is not of its size is short. An
+  // answer that announces no length ends with its connection, cut or not, so whatever told its
+  // end, it was cut: the mirror's failure, and the next try goes on from what the file holds.
   if (!ValidateDownloadExpensionResSize()) {
-    if (origin == ETempOrigin::JoinedAnswers) return FetchWholeAgain("not of its size");
-    return Fail(EventId::GAME_CLIENT_UPDATE_ERR_DOWN);
+    return OnDownloadPackageResFailure(kEndedShort, RetryRule::Blame::Mirror);
   }
 
   if (IsMiniPackage()) DataLogMain::OnDownloadFirstPackFinish();
@@ -123,12 +127,15 @@ void PackageUpdater::OnDownloadPackageResFinish(const HttpResponse* response) {
 }
 
 // The start may be a stale copy (a proxy's, a mirror's in mid-sync) beneath the right rest; the
-// whole then fails its check, and is fetched once more from its first byte. It is a failed try of
-// the file, so the rule bounds how often.
-void PackageUpdater::FetchWholeAgain(const std::string& reason) {
+// whole then fails its check, and is fetched once more from its first byte, as a failed try of the
+// file. Once a start: should that too end joined and wrong, the mirror joins a stale start every
+// time, and the start ends as for a package that came whole and wrong, at twice the package.
+bool PackageUpdater::FetchWholeOnceMore(bool joined, const std::string& reason) {
+  if (!joined || std::exchange(m_bFetchedWholeAgain, true)) return false;
   CloseExpensionResStream();
   RemoveTempPackageRes();
   OnDownloadPackageResFailure("the joined package is " + reason, RetryRule::Blame::File);
+  return true;
 }
 
 void PackageUpdater::OnDownloadPackageResFailure(const std::string& reason,

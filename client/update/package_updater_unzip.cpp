@@ -77,7 +77,7 @@ std::string PackageUpdater::GenerateMD5(const std::string& strFilePath) {
 void PackageUpdater::PrepareProcessUnzip(ETempOrigin origin) {
   ReportUpdateStep(EventId::GAME_CLIENT_UPDATE_CHECK_RESOURCE_MD5);
   if (!ValidateDownloadExpensionRes()) {
-    if (origin == ETempOrigin::JoinedAnswers) return FetchWholeAgain("not the package");
+    if (FetchWholeOnceMore(origin == ETempOrigin::JoinedAnswers, "not the package")) return;
     RemoveTempPackageRes();
     QVLogger::Log("压缩包不匹配,弹出提示框 并结束.");
     return Fail(EventId::GAME_CLIENT_UPDATE_CHECK_RESOURCE_MD5_FAILED);

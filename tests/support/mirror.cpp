@@ -83,7 +83,8 @@ struct Mirror::Answer {
     } else {
       ComposeFile(fault.ignore_range ? std::nullopt : FirstByte(request.range));
     }
-    headers += fault.endless ? "" : fmt::format("Content-Length: {}\r\n", body.size());
+    const bool announced = !fault.endless && !fault.unannounced;
+    headers += announced ? fmt::format("Content-Length: {}\r\n", body.size()) : "";
   }
 
   void ComposeFile(std::optional<uint64_t> first) {
@@ -160,16 +161,20 @@ Mirror::Answer Mirror::Prepare(const Request& request) {
   const std::lock_guard lock(mutex_);
   Answer answer{.request_index = requests_.size(),
                 .head_only = request.method == "HEAD",
-                .fault = TakeFault(request.path)};
+                .fault = TakeFault(request)};
   requests_.push_back(request);
   if (files_.contains(request.path)) answer.file = files_.at(request.path);
   answer.Compose(request);
   return answer;
 }
 
-Fault Mirror::TakeFault(const std::string& path) {
+Fault Mirror::TakeFault(const Request& request) {
+  const bool ranged = !request.range.empty();
   for (Rule& rule : rules_) {
-    if (rule.times <= 0 || rule.path.value_or(path) != path) continue;
+    if (rule.times <= 0 || rule.path.value_or(request.path) != request.path ||
+        rule.fault.for_range.value_or(ranged) != ranged) {
+      continue;
+    }
     --rule.times;
     return rule.fault;
   }
@@ -191,7 +196,7 @@ bool Mirror::Send(const Peer& peer, const Answer& answer) {
     if (!SendBody(peer, before, fault) || !AwaitRelease(peer, answer)) return false;
     body.remove_prefix(before.size());
   }
-  if (!SendBody(peer, body, fault) || fault.cut_after) return false;
+  if (!SendBody(peer, body, fault) || fault.cut_after || fault.unannounced) return false;
   if (!fault.endless) return true;
 
   const Bytes filler(64 << 10, '.');

@@ -17,6 +17,9 @@ namespace support {
 
 /// How a mirror's answer departs from the right one: `{.status = 503}`, `{.cut_after = 1000}`.
 struct Fault {
+  /// Taken only by a request that asks for a range (true), or only by one that does not (false).
+  std::optional<bool> for_range;
+
   /// This status in place of the file.
   int status = 0;
 
@@ -47,6 +50,10 @@ struct Fault {
 
   /// No length is announced, and the body is followed by filler for ever.
   bool endless = false;
+
+  /// No length is announced, and the connection is closed after the body, which tells its end; so
+  /// a cut with `cut_after` looks to the client like the end of the answer.
+  bool unannounced = false;
 };
 
 /// An HTTP server on loopback that serves files from memory, with ranges and kept connections. It
@@ -106,7 +113,7 @@ class Mirror {
 
   void Converse(const Peer& peer);
   Answer Prepare(const Request& request);
-  Fault TakeFault(const std::string& path);
+  Fault TakeFault(const Request& request);
   bool Send(const Peer& peer, const Answer& answer);
   bool SendBody(const Peer& peer, platform::ByteView body, const Fault& fault);
   bool AwaitRelease(const Peer& peer, const Answer& answer) const;

@@ -103,6 +103,19 @@ class Package : public Pipeline {
     EXPECT_EQ(InstalledVersion(), "1.0.0");
   }
 
+  /// Runs once, and answers what the mirrors sent after the announcement, which comes once the
+  /// settings files are in: the bytes of the package.
+  uint64_t SentForThePackage() {
+    const auto sent = [&] { return primary.BytesSent() + backup.BytesSent(); };
+    uint64_t announced = sent();
+    on_event = [&](const UpdatingEventArgs& event) {
+      if (event.Status == HAVE_UPDATE) announced = sent();
+    };
+    Run();
+    on_event = nullptr;
+    return sent() - announced;
+  }
+
   const platform::Bytes bundle = support::RandomBytes(400'000);
   platform::Bytes archive;
   PackageFileEntity entity;
@@ -257,7 +270,6 @@ TEST_F(Package, AJoinedPackageThatFailsItsCheckIsFetchedWholeOnceMore) {
   };
   const std::pair<const char*, support::Fault> rests[] = {
       {"a stale start", {}},
-      {"a rest that ends early", {.body = archive.substr(0, archive.size() - 10)}},
       {"a rest that runs on", {.body = archive + "more"}},
   };
   for (const auto& [what, rest] : rests) {
@@ -274,6 +286,93 @@ TEST_F(Package, AJoinedPackageThatFailsItsCheckIsFetchedWholeOnceMore) {
   ForgetStoredFiles();
   WriteFile(Stored("p.zip.tmp"), stale.substr(0, 4000));
   EXPECT_THAT(installedAfter(), ElementsAre("PackageFiles/p.zip bytes=4000-", kPackage));
+}
+
+// An answer that announces no length ends with its connection, so a cut of it looks whole to the
+// HTTP layer. One that leaves the package short of its size is a cut all the same, whatever told
+// its end: a failed try of the mirror, and the next try, in this start or the next, goes on from
+// what the ".tmp" holds. Nothing is sent twice.
+TEST_F(Package, AnAnswerThatEndsShortOfThePackageIsACut) {
+  // Starts until the package is installed: how many, and what the mirrors sent of the package.
+  const auto startsToInstall = [&](uint64_t* package) {
+    *package = 0;
+    int starts = 1;
+    for (;; ++starts) {
+      *package += SentForThePackage();
+      if (Seen().back() == UPDATE_FINISH || starts == 5) break;
+      EXPECT_TRUE(platform::FileExists(Stored("p.zip.tmp"))) << "kept for the next start";
+    }
+    ExpectInstalled();
+    return starts;
+  };
+  struct Case {
+    const char* what;
+    uint64_t held;
+    support::Fault fault;
+    Lines asked;
+  };
+  const std::string range = "PackageFiles/p.zip bytes=";
+  const Case cases[] = {
+      {"a right start, then one such cut",
+       100'000,
+       {.cut_after = 100'000, .unannounced = true},
+       {range + "100000-", range + "200000-"}},
+      {"an answer from byte 0 cut so",
+       0,
+       {.cut_after = 100'000, .unannounced = true},
+       {kPackage, range + "100000-"}},
+      {"a whole answer that its length says is short",
+       0,
+       {.body = archive.substr(0, 1000)},
+       {kPackage, range + "1000-"}},
+      {"a right start, then a rest that its length says ends early",
+       4000,
+       {.body = archive.substr(0, archive.size() - 10)},
+       {range + "4000-", range + std::to_string(archive.size() - 10) + "-"}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    ForgetStoredFiles();
+    if (test.held > 0) WriteFile(Stored("p.zip.tmp"), archive.substr(0, test.held));
+    primary.Misbehave(kPackage, test.fault, 1);
+    const size_t before = Asked(primary, kPackage).size();
+    uint64_t package = 0;
+    EXPECT_EQ(startsToInstall(&package), 1);
+    EXPECT_EQ(package, archive.size() - test.held);
+    const Lines asked = Asked(primary, kPackage);
+    EXPECT_EQ(Lines(asked.begin() + before, asked.end()), test.asked);
+    primary.Behave();
+  }
+
+  // Every answer of every mirror cut so after 20,000 bytes: the fifteen tries of the first start
+  // bring 300,000, the second start the rest.
+  ForgetStoredFiles();
+  for (support::Mirror* mirror : {&primary, &backup}) {
+    mirror->Misbehave(kPackage, {.cut_after = 20'000, .unannounced = true});
+  }
+  uint64_t package = 0;
+  EXPECT_EQ(startsToInstall(&package), 2);
+  EXPECT_EQ(package, archive.size());
+}
+
+// Where every whole answer brings a stale start that is cut, and every answer that goes on brings
+// the right rest, the start fetches the package whole once more, and ends on the error page when
+// that ends joined and wrong too, as a package that came whole and wrong does. So it costs twice
+// the package, not what the tries of every mirror would bring.
+TEST_F(Package, AStaleStartThatComesEveryTimeCostsThePackageTwice) {
+  platform::Bytes stale = archive;
+  for (size_t i = 0; i < 100; ++i) stale[20 * i] ^= 0x20;
+  for (support::Mirror* mirror : {&primary, &backup}) {
+    mirror->Misbehave(kPackage, {.for_range = false, .body = stale, .cut_after = 4000});
+  }
+  EXPECT_EQ(SentForThePackage(), 2 * archive.size());
+  ExpectFailed();
+  const std::string rest = "PackageFiles/p.zip bytes=4000-";
+  EXPECT_THAT(Asked(primary, kPackage), ElementsAre(kPackage, rest, kPackage, rest));
+  EXPECT_THAT(Asked(backup, kPackage), IsEmpty());
+  // As after a whole answer that fails its check.
+  EXPECT_FALSE(platform::FileExists(Stored("p.zip.tmp")));
+  EXPECT_FALSE(platform::FileExists(Stored("PackageInProgress.json")));
 }
 
 TEST_F(Package, AMirrorThatFailedASettingsFileIsTriedLastForThePackage) {
@@ -293,19 +392,17 @@ TEST_F(Package, NoRetryIsSentOnceTheApplicationQuits) {
 }
 
 TEST_F(Package, AWrongBodyIsNeverUnzipped) {
-  const std::tuple<const char*, support::Fault, size_t> cases[] = {
-      {"other bytes", {.body = platform::Bytes(archive.size(), 'x')}, 0},
-      {"too long", {.body = archive + "x"}, 0},
-      {"endless", {.endless = true}, 0},
-      // The part, kept for the next start, and the record of its package.
-      {"too short", {.body = archive.substr(0, 1000)}, 2},
+  const std::pair<const char*, support::Fault> cases[] = {
+      {"other bytes", {.body = platform::Bytes(archive.size(), 'x')}},
+      {"too long", {.body = archive + "x"}},
+      {"endless", {.endless = true}},
   };
-  for (const auto& [what, fault, files_left] : cases) {
+  for (const auto& [what, fault] : cases) {
     SCOPED_TRACE(what);
     primary.Misbehave(kPackage, fault, 1);
     Run();
     ExpectFailed();
-    EXPECT_THAT(StoredFiles(), SizeIs(files_left));
+    EXPECT_THAT(StoredFiles(), IsEmpty());
   }
   entity.MD5 = platform::ToLower(entity.MD5);
   List();
