@@ -190,7 +190,8 @@ class ExtraResourceDownloader : public QVSingleton<ExtraResourceDownloader> {
   /// After a fetch that a mirror answered without the file, or whose file storage refused: no group
   /// asks the mirrors for it until the pause ends or the file is here.
   void PauseFetches(const DownloadEntity& entity);
-  bool IsFetchPaused(const DownloadEntity& entity) const;
+  /// When that pause ends, while it runs.
+  std::optional<float> FetchPauseEnd(const DownloadEntity& entity) const;
   void EndRetryPause(DownloadGroup& group);
   void FailMissingEntities(DownloadGroup& group);
   void AbortCurrentGroup();
