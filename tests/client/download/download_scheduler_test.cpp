@@ -599,8 +599,7 @@ TEST_F(DownloadScheduler, AnOutageKeepsNoGroupFromTheFilesThatAnotherFailedToGet
 // pass of the moment the mirrors serve again.
 TEST_F(DownloadScheduler,
        OnceTheMirrorsServeAgainEveryGroupThatSharesTheFilesIsReportedWithinAMinute) {
-  for (char letter = 'g'; letter <= 'v'; ++letter)
-    remote[std::string(1, letter)] = Bundle({letter});
+  for (char letter = 'g'; letter <= 'v'; ++letter) remote[{letter}] = Bundle({letter});
   Start();
   // Five groups over 22 bundles, some of them shared, requested 100 s apart.
   const std::string ids[] = {"abcdef", "defghij", "hijklmn", "mnopqr", "qrstuvac"};
@@ -612,8 +611,9 @@ TEST_F(DownloadScheduler,
           mirror->Misbehave({.body = platform::Bytes(page.begin(), page.end())});
         }
       },
-      // Bundles not yet published; the backup lacks them all along.
+      // Bundles not yet published. The backup lacks them all along.
       [&] { primary.Misbehave({.status = 404}); },
+      // A primary that is down.
       [&] { primary.Misbehave({.status = 503}); },
   };
   // The frames from the moment the mirrors serve again, or the group came if that is later, to
@@ -648,6 +648,7 @@ TEST_F(DownloadScheduler,
   for (int end = 0; end < 21; ++end) {
     const int served = (380 + 33 * end) * 60;
     SCOPED_TRACE(fmt::format("fault {} ends at {} s", end % 3, served / 60));
+    // A pass fetches a file a frame, and there are 22.
     EXPECT_LE(latestReport(faults[end % 3], served), 60 * 60 + 30);
   }
 }
