@@ -140,6 +140,10 @@ class DownloadGroup {
   bool m_bRetryingFailed = false;
   // The pass has stored a file that had failed: what else it lacks may come at the next step.
   bool m_bRecovered = false;
+  // Within a pass: whether a file failed otherwise than for a pause of its own that ran, and when
+  // the first of those pauses that it met ends.
+  bool m_bFailedUnpaused = false;
+  std::optional<float> m_FirstFilePauseEnd;
   size_t m_nNextBegin = 0;
 
   // The downloader no longer holds it, since it started anew.

@@ -29,7 +29,8 @@ namespace QVLib {
 /// it keeps failing. A retry asks the mirrors for one failed file, each in turn, and for the others
 /// once that one has been stored, by this group or by another. A file that a mirror answered
 /// without, or that storage refused, is not asked for again, by any group, until a pause of its own
-/// has ended, so that it costs the mirrors as much however many groups lack it.
+/// has ended, so that it costs the mirrors as much however many groups lack it; a pass that failed
+/// only for such files waits no longer than the first of their pauses.
 ///
 /// Until it is initialised, nothing counts as missing. A callback may call anything here; one that
 /// throws is an error line. Main thread only.
@@ -190,7 +191,8 @@ class ExtraResourceDownloader : public QVSingleton<ExtraResourceDownloader> {
   /// After a fetch that a mirror answered without the file, or whose file storage refused: no group
   /// asks the mirrors for it until the pause ends or the file is here.
   void PauseFetches(const DownloadEntity& entity);
-  bool IsFetchPaused(const DownloadEntity& entity) const;
+  /// When that pause ends, while it runs.
+  std::optional<float> FetchPauseEnd(const DownloadEntity& entity) const;
   void EndRetryPause(DownloadGroup& group);
   void FailMissingEntities(DownloadGroup& group);
   void AbortCurrentGroup();

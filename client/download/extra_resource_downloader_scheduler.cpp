@@ -169,6 +169,8 @@ void ExtraResourceDownloader::BeginDownloadGroup(const Group& group) {
   group->m_bInPass = true;
   group->m_bRetryingFailed = false;
   group->m_bRecovered = false;
+  group->m_bFailedUnpaused = false;
+  group->m_FirstFilePauseEnd.reset();
   RunGroupFrom(group, group->FirstToBegin());
 }
 
@@ -192,6 +194,7 @@ bool ExtraResourceDownloader::BuildDownload(const Group& group, DownloadEntity& 
   }
   if (!StoragePath(entity)) {
     Fail(entity);
+    group->m_bFailedUnpaused = true;
     // Once, for it will fail again in every frame that is free.
     if (entity.FailureCounter == 1) {
       QVLogger::LogError(
@@ -199,8 +202,10 @@ bool ExtraResourceDownloader::BuildDownload(const Group& group, DownloadEntity& 
     }
     return false;
   }
-  if (IsFetchPaused(entity)) {
+  if (const auto pauseEnd = FetchPauseEnd(entity)) {
     Fail(entity);
+    group->m_FirstFilePauseEnd =
+        std::min(*pauseEnd, group->m_FirstFilePauseEnd.value_or(*pauseEnd));
     return false;
   }
   entity.Status = Downloading;
@@ -223,6 +228,7 @@ void ExtraResourceDownloader::OnDownloadFileFinish(const Group& group, DownloadE
     OnFilePresent(group, entity, std::ssize(data));
   } else {
     Fail(entity);
+    group->m_bFailedUnpaused = true;
     // A mirror that lacks the file, or storage that refuses it, will do so for every group; the
     // mirrors that are down say nothing of it, and come back for all.
     if (bSuccess || m_CurrentDownloadRequest.FileRefused()) PauseFetches(entity);
@@ -260,7 +266,14 @@ void ExtraResourceDownloader::FinishDownloadGroup(const Group& shared) {
   // stored would otherwise be asked for in every frame.
   if (group.m_bRecovered && !seemedWhole) return;
   if (!group.HasFailedSinceProgress()) ListAsWaiting(shared);
-  group.m_RetryPause.Begin();
+  // A pass that asked the mirrors nothing, for the files that it lacked wait out pauses of their
+  // own, learnt nothing: it waits no longer than the first of those, however long its own has grown
+  // meanwhile, so that it is in step with the files once the mirrors serve them again.
+  if (group.m_FirstFilePauseEnd && !group.m_bFailedUnpaused) {
+    group.m_RetryPause.BeginUntil(*group.m_FirstFilePauseEnd);
+  } else {
+    group.m_RetryPause.Begin();
+  }
 }
 
 // Until it stores or finds a file, what it lacks can only shrink, and whatever shrinks it ends the
@@ -331,9 +344,10 @@ void ExtraResourceDownloader::PauseFetches(const DownloadEntity& entity) {
   paused.pause.Begin();
 }
 
-bool ExtraResourceDownloader::IsFetchPaused(const DownloadEntity& entity) const {
+std::optional<float> ExtraResourceDownloader::FetchPauseEnd(const DownloadEntity& entity) const {
   const auto found = m_PausedFetches.find(FolderName(entity.FileName));
-  return found != m_PausedFetches.end() && found->second.pause.IsRunning();
+  if (found == m_PausedFetches.end() || !found->second.pause.IsRunning()) return std::nullopt;
+  return found->second.pause.EndTime();
 }
 
 // A group may take long, and storage may be cleaned meanwhile.
@@ -342,6 +356,7 @@ void ExtraResourceDownloader::FailMissingEntities(DownloadGroup& group) {
     DownloadEntity& entity = group.Look(index);
     if (IsFileExists(entity)) continue;
     entity.Status = Failure;
+    group.m_bFailedUnpaused = true;
     group.m_nFirstUnfinished = 0;
   }
 }

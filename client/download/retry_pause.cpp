@@ -14,6 +14,11 @@ void RetryPause::Begin() {
   m_fEnd = platform::Clock::RealTime() + pause;
 }
 
+void RetryPause::BeginUntil(float end) {
+  Begin();
+  m_fEnd = std::min(m_fEnd, end);
+}
+
 void RetryPause::End() {
   m_nDoublings = 0;
   m_fEnd = 0;

@@ -13,6 +13,14 @@ class RetryPause {
   /// After a failure: the next pause, twice the last.
   void Begin();
 
+  /// After a failure that asked for nothing, since what it would have asked for waits out pauses
+  /// of its own: as `Begin`, but ends by `end`, when the first of those ends, however long it has
+  /// grown.
+  void BeginUntil(float end);
+
+  /// When it ends, on the unscaled clock; in the past when it does not run.
+  float EndTime() const { return m_fEnd; }
+
   /// A fresh start: none runs, and the next is 1 s.
   void End();
 

@@ -593,6 +593,66 @@ TEST_F(DownloadScheduler, AnOutageKeepsNoGroupFromTheFilesThatAnotherFailedToGet
   EXPECT_THAT(ends, ElementsAre("ab", "bc"));
 }
 
+// A pass that meets only files whose own pause runs asks the mirrors nothing, so the group waits
+// for the first of those pauses, not for its own, which has grown meanwhile: however the mirrors
+// failed the files and whenever the groups came, each is reported within the longest pause and a
+// pass of the moment the mirrors serve again.
+TEST_F(DownloadScheduler,
+       OnceTheMirrorsServeAgainEveryGroupThatSharesTheFilesIsReportedWithinAMinute) {
+  for (char letter = 'g'; letter <= 'v'; ++letter) remote[{letter}] = Bundle({letter});
+  Start();
+  // Five groups over 22 bundles, some of them shared, requested 100 s apart.
+  const std::string ids[] = {"abcdef", "defghij", "hijklmn", "mnopqr", "qrstuvac"};
+  const std::string page = "<html>Sign in to go on</html>";
+  const std::function<void()> faults[] = {
+      // A captive portal, which answers every bundle with a page of its own.
+      [&] {
+        for (support::Mirror* mirror : {&primary, &backup}) {
+          mirror->Misbehave({.body = platform::Bytes(page.begin(), page.end())});
+        }
+      },
+      // Bundles not yet published. The backup lacks them all along.
+      [&] { primary.Misbehave({.status = 404}); },
+      // A primary that is down.
+      [&] { primary.Misbehave({.status = 503}); },
+  };
+  // The frames from the moment the mirrors serve again, or the group came if that is later, to
+  // its report: the most of any group.
+  const auto latestReport = [&](const std::function<void()>& fault, int served) {
+    Restart();
+    fault();
+    std::map<std::string, int> requested, reported;
+    int frame = -1;
+    PlayFrames(30 * 60 * 60, [&] {
+      ++frame;
+      if (frame == served) {
+        primary.Behave();
+        backup.Behave();
+      }
+      if (const int next = frame / (100 * 60); frame % (100 * 60) == 0 && next < 5) {
+        const std::string& id = ids[next];
+        requested[id] = frame;
+        Request(id, Prority::High, [&, id] { reported[id] = frame; });
+      }
+      return reported.size() == std::size(ids);
+    });
+    EXPECT_THAT(reported, SizeIs(std::size(ids)));
+    int latest = 0;
+    for (const auto& [id, at] : reported) {
+      latest = std::max(latest, at - std::max(served, requested[id]));
+    }
+    return latest;
+  };
+  // Ends of the fault from before the last group comes to long after the groups' own pauses have
+  // grown to a minute, each fault in turn.
+  for (int end = 0; end < 21; ++end) {
+    const int served = (380 + 33 * end) * 60;
+    SCOPED_TRACE(fmt::format("fault {} ends at {} s", end % 3, served / 60));
+    // A pass fetches a file a frame, and there are 22.
+    EXPECT_LE(latestReport(faults[end % 3], served), 60 * 60 + 30);
+  }
+}
+
 // The work is counted in entities looked at, which no machine's speed changes; the bench gives the
 // time.
 TEST_F(DownloadScheduler, APassOverPresentFilesCostsNoMoreWhileAGroupOfAsManyWaits) {
